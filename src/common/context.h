@@ -1,0 +1,15 @@
+#pragma once
+
+#include "table/folder.h"
+#include "ui/ui.h"
+
+namespace vemo {
+
+/// All that a command may touch.
+struct Context {
+  /// The start folder, which holds the program's own tables.
+  Folder lj;
+  Ui& ui;
+};
+
+}  // namespace vemo

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+
+#include "table/pending_file.h"
+
+namespace vemo {
+
+/// Where the sources of a start folder lie: beside an installed program, or else in the source
+/// tree.
+Path installation_sources();
+
+/// Makes `lj` a start folder. What is missing is added, and no file that exists is touched.
+/// Returns the number of files added.
+std::size_t install(const Path& sources, const Folder& lj,
+                    Durability durability = Durability::kFlushed);
+
+}  // namespace vemo

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "common/context.h"
+
+// The commands of the data exchange; shell/commands.cpp says what each does.
+
+namespace vemo {}  // namespace vemo

@@ -1,0 +1,63 @@
+#include "shell/application.h"
+
+#include <fmt/core.h>
+
+#include "common/parameters.h"
+#include "shell/commands.h"
+#include "table/error.h"
+
+namespace vemo {
+
+void ErrorHandler(Ui& ui, std::string_view command, const std::exception& error) {
+  const auto* own = dynamic_cast<const Error*>(&error);
+  const Error known = own != nullptr ? *own : Error(Fault::kInternal, error.what());
+  ui.xqts2(fmt::format("{}（错误号{}，命令{}，{}第{}行）", known.what(),
+                       static_cast<int>(known.fault()), command,
+                       Path(known.source_file()).filename().string(), known.source_line()));
+}
+
+bool cApplication::run_menu() {
+  if (!take_start_folder()) return false;
+  const std::vector<MenuItem> menu = main_menu();
+  while (const std::optional<std::string> name = window_.wait_for_command(menu)) {
+    window_.close_view();
+    run_command(*name);
+  }
+  return true;
+}
+
+bool cApplication::run_by_name(std::string_view name) {
+  if (!take_start_folder() || !run_command(name)) return false;
+  window_.wait_for_view();
+  return true;
+}
+
+bool cApplication::take_start_folder() {
+  const Folder& lj = context_.lj;
+  try {
+    if (!lj.has(table_file(kParameters)) && !lj.has("ld")) {
+      context_.ui.xqts2(fmt::format("{}不是本系统的工作目录，请先用 vemo-install 建立工作目录！",
+                                    lj.path().string()));
+      return false;
+    }
+    lock_ = lj.files().try_lock(lj.path());
+    if (!lock_) context_.ui.xqts2("本系统已在该工作目录中运行，不能重复启动！");
+  } catch (const Error& error) {
+    ErrorHandler(context_.ui, "vemo", error);
+  }
+  return lock_ != nullptr;
+}
+
+bool cApplication::run_command(std::string_view name) {
+  try {
+    const Command* command = find_command(name);
+    if (command == nullptr) throw Error(Fault::kInternal, "没有这个命令");
+    command->run(context_);
+    return true;
+  } catch (const std::exception& error) {
+    ErrorHandler(context_.ui, name, error);
+    return false;
+  }
+}
+
+}  // namespace vemo

@@ -1,0 +1,63 @@
+#include "shell/commands.h"
+
+#include "annual/commands.h"
+#include "exchange/commands.h"
+#include "history/commands.h"
+#include "periodic/commands.h"
+#include "quarterly/commands.h"
+#include "shell/parameter_window.h"
+#include "summary/commands.h"
+
+namespace vemo {
+namespace {
+
+void xqts1(Context& context) { context.ui.xqts1("确定吗？"); }
+
+constexpr Command kCommands[] = {
+    {"ld11", ld11, "参数设置：本单位情况和定报年月"},
+    {"xqts1", xqts1, "显示确认对话框，不改动数据"},
+
+    // The annual report.
+    {"clear_annual", clear_annual, "年报数据初始化：删除全部年报数据"},
+    {"browse_annual", browse_annual, "查看已录的年报数据"},
+    {"m10", m10, "录入、修改年报法人表101-1"},
+    {"m11", m11, "录入、修改QAN102-2表"},
+    {"m11y", m11y, "录入、修改102-1表"},
+    {"m111", m111, "录入、修改劳动情况表附表"},
+    {"m20", m20, "审核年报法人表101-1"},
+    {"m201", m201, "审核年报法人表101-1，只查汇总要用的代码"},
+    {"m21", m21, "QAN102-2表平衡审核"},
+    {"m21y", m21y, "102-1表平衡审核"},
+    {"m21a", m21a, "法人表101-1和QAN102-2表一并审核"},
+    {"m211", m211, "法人表101-1、QAN102-2表和附表一并审核"},
+    {"m212", m212, "QAN102-2表其他关系审核"},
+    {"m212y", m212y, "102-1表其他关系审核"},
+    {"vemoxs1", vemoxs1, "打印一个单位的年报法人表101-1"},
+    {"vemoxs", vemoxs, "打印一个单位的QAN102-2表"},
+    {"vemoxsy", vemoxsy, "打印一个单位的102-1表"},
+
+    // Annual summaries and their prints.
+
+    // The periodic report.
+
+    // Periodic summaries and their print.
+
+    // Backup, merge, export and import.
+
+    // Earlier periods.
+
+    // The older quarterly form I202.
+};
+
+}  // namespace
+
+std::span<const Command> all_commands() { return kCommands; }
+
+const Command* find_command(std::string_view name) {
+  for (const Command& command : kCommands) {
+    if (command.name == name) return &command;
+  }
+  return nullptr;
+}
+
+}  // namespace vemo

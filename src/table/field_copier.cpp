@@ -1,0 +1,78 @@
+#include "table/field_copier.h"
+
+#include <fmt/core.h>
+
+#include <optional>
+
+#include "table/error.h"
+
+namespace vemo {
+namespace {
+
+/// Blanks and then digits: a whole number just as it would be written anew.
+bool is_plain_whole_number(std::string_view stored) {
+  std::size_t at = stored.size();
+  while (at > 0 && stored[at - 1] >= '0' && stored[at - 1] <= '9') --at;
+  if (at == stored.size()) return false;
+  while (at > 0 && stored[at - 1] == ' ') --at;
+  return at == 0;
+}
+
+void copy_number(Record source, const Field& from, RecordBuffer& target, const Field& to) {
+  if (to.numeric()) {
+    if (from.width == to.width && to.decimals == 0 && is_plain_whole_number(source.stored(from))) {
+      target.set_stored(to, source.stored(from));
+    } else {
+      target.set(to, source.number(from));
+    }
+    return;
+  }
+  // A code that its producer held as a number: 110.00 is "110", and no value is no code.
+  const Number number = source.number(from);
+  if (source.text(from).blank()) {
+    target.clear(to);
+  } else if (number == number.rounded() && to.type == 'C') {
+    target.set(to, number);
+  } else {
+    target.set(to, source.text(from).trimmed());
+  }
+}
+
+void copy_value(Record source, const Field& from, RecordBuffer& target, const Field& to) {
+  if (from.numeric()) {
+    copy_number(source, from, target, to);
+  } else if (from.type == 'L' && to.numeric()) {
+    const Gbk flag = upper_case(source.text(from));
+    target.set(to, flag.view() == "T" || flag.view() == "Y" ? 1 : 0);
+  } else {
+    target.set(to, source.text(from));
+  }
+}
+
+}  // namespace
+
+FieldCopier::FieldCopier(const Schema& from, const Schema& to) {
+  for (const Field& target : to.fields()) {
+    if (const std::optional<Field> source = from.find(target.name)) {
+      pairs_.push_back({*source, target});
+    }
+  }
+}
+
+FieldCopier::FieldCopier(const Fields& from, const Fields& to) {
+  for (std::size_t i = 0; i < from.size(); ++i) pairs_.push_back({from[i], to.at(i)});
+}
+
+void FieldCopier::copy(Record from, RecordBuffer& to) const {
+  for (const Pair& pair : pairs_) {
+    try {
+      copy_value(from, pair.from, to, pair.to);
+    } catch (const Error& error) {
+      const bool names_source = std::string_view(error.what()).starts_with(pair.from.file);
+      if (from.position() == 0 || names_source) throw;
+      throw error.at(fmt::format("{}第{}条记录", pair.from.file, from.position()));
+    }
+  }
+}
+
+}  // namespace vemo

@@ -1,0 +1,37 @@
+#include "table/folder.h"
+
+#include <fmt/core.h>
+
+#include <optional>
+#include <string>
+
+#include "table/error.h"
+#include "table/utf8.h"
+
+namespace vemo {
+
+Folder::Found Folder::find(std::string_view file) const {
+  Found found{path_, true};
+  for (const Path& step : Path(file)) {
+    const std::string wanted = lower_case(step.string());
+    std::optional<std::string> spelling;
+    for (const std::string& name : files_->list(found.path)) {
+      const bool matches = name.size() == wanted.size() && lower_case(name) == wanted;
+      if (matches && (!spelling || name > *spelling)) spelling = name;
+    }
+    found = {found.path / spelling.value_or(step.string()), spelling.has_value()};
+  }
+  return found;
+}
+
+Path Folder::locate(std::string_view file) const { return find(file).path; }
+
+bool Folder::has(std::string_view file) const { return find(file).exists; }
+
+std::shared_ptr<const FileContents> Folder::read(std::string_view file) const {
+  const Found found = find(file);
+  if (!found.exists) throw Error(Fault::kFileMissing, fmt::format("找不到文件{}", file));
+  return files_->read(found.path);
+}
+
+}  // namespace vemo

@@ -1,0 +1,138 @@
+#include "table/gbk.h"
+
+#include <fmt/core.h>
+#include <iconv.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "table/error.h"
+
+namespace vemo {
+namespace {
+
+class Converter {
+ public:
+  Converter(const char* from, const char* to) : handle_(iconv_open(to, from)) {
+    if (reinterpret_cast<std::intptr_t>(handle_) == -1) {
+      throw Error(Fault::kBadInstallation, "系统不支持GBK编码");
+    }
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  ~Converter() { iconv_close(handle_); }
+
+  /// Converts as far as it can and returns the rest, which begins with the offending character.
+  std::string_view append(std::string_view input, std::string& output) const {
+    const std::size_t start = output.size();
+    std::size_t room = input.size() * 3;
+    output.resize(start + room);
+    char* in = const_cast<char*>(input.data());  // iconv() does not write through it.
+    std::size_t left = input.size();
+    char* out = output.data() + start;
+    iconv(handle_, &in, &left, &out, &room);
+    output.resize(output.size() - room);
+    return input.substr(input.size() - left);
+  }
+
+ private:
+  iconv_t handle_;
+};
+
+bool is_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](unsigned char byte) { return byte < 0x80; });
+}
+
+}  // namespace
+
+GbkView GbkView::trimmed_right() const {
+  // Fields are mostly padding, so it is passed eight bytes at a time. Blank and NUL differ in
+  // one bit only.
+  constexpr std::uint64_t kAllButBlankBits = ~0x2020202020202020ULL;
+  std::size_t size = bytes_.size();
+  for (std::uint64_t word = 0; size >= sizeof word; size -= sizeof word) {
+    std::memcpy(&word, bytes_.data() + size - sizeof word, sizeof word);
+    if ((word & kAllButBlankBits) != 0) break;
+  }
+  while (size > 0 && (bytes_[size - 1] == ' ' || bytes_[size - 1] == '\0')) --size;
+  return of_bytes(bytes_.substr(0, size));
+}
+
+GbkView GbkView::trimmed() const {
+  std::string_view rest = trimmed_right().bytes_;
+  while (rest.starts_with(' ')) rest.remove_prefix(1);
+  return of_bytes(rest);
+}
+
+GbkView GbkView::left(std::size_t width) const {
+  if (bytes_.size() <= width) return *this;
+  std::size_t end = 0;
+  while (end + gbk_character_size(bytes_, end) <= width) end += gbk_character_size(bytes_, end);
+  return of_bytes(bytes_.substr(0, end));
+}
+
+GbkView GbkView::from(std::size_t offset) const {
+  std::size_t start = 0;
+  while (start < std::min(offset, bytes_.size())) start += gbk_character_size(bytes_, start);
+  return of_bytes(bytes_.substr(start));
+}
+
+bool GbkView::contains(GbkView part) const {
+  for (std::size_t at = 0; at < bytes_.size(); at += gbk_character_size(bytes_, at)) {
+    if (bytes_.substr(at).starts_with(part.bytes_)) return true;
+  }
+  return false;
+}
+
+std::string GbkView::utf8() const {
+  if (is_ascii(bytes_)) return std::string(bytes_);
+  thread_local const Converter converter("GBK", "UTF-8");
+  std::string text;
+  std::string_view rest = converter.append(bytes_, text);
+  while (!rest.empty()) {
+    text += "\uFFFD";
+    rest = converter.append(rest.substr(gbk_character_size(rest, 0)), text);
+  }
+  return text;
+}
+
+std::weak_ordering operator<=>(GbkView a, GbkView b) {
+  const auto byte_at = [](GbkView text, std::size_t at) {
+    return static_cast<unsigned char>(at < text.size() ? text.bytes()[at] : ' ');
+  };
+  for (std::size_t at = 0, end = std::max(a.size(), b.size()); at < end; ++at) {
+    if (byte_at(a, at) != byte_at(b, at)) return byte_at(a, at) <=> byte_at(b, at);
+  }
+  return std::weak_ordering::equivalent;
+}
+
+Gbk padded(GbkView text, std::size_t width) {
+  std::string bytes(text.bytes());
+  if (bytes.size() < width) bytes.resize(width, ' ');
+  return Gbk::of_bytes(std::move(bytes));
+}
+
+Gbk upper_case(GbkView text) {
+  std::string bytes(text.bytes());
+  for (std::size_t at = 0; at < bytes.size(); at += gbk_character_size(bytes, at)) {
+    if (bytes[at] >= 'a' && bytes[at] <= 'z') bytes[at] = static_cast<char>(bytes[at] - 'a' + 'A');
+  }
+  return Gbk::of_bytes(std::move(bytes));
+}
+
+std::optional<Gbk> try_to_gbk(std::string_view utf8) {
+  if (is_ascii(utf8)) return Gbk::of_bytes(std::string(utf8));
+  thread_local const Converter converter("UTF-8", "GBK");
+  std::string bytes;
+  if (!converter.append(utf8, bytes).empty()) return std::nullopt;
+  return Gbk::of_bytes(std::move(bytes));
+}
+
+Gbk to_gbk(std::string_view utf8) {
+  std::optional<Gbk> text = try_to_gbk(utf8);
+  if (!text) throw Error(Fault::kBadValue, fmt::format("“{}”含有GBK编码中没有的字符", utf8));
+  return *std::move(text);
+}
+
+}  // namespace vemo

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <compare>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+// Text is GBK inside tables (`Gbk`, `GbkView`) and UTF-8 everywhere else (`std::string`).
+
+namespace vemo {
+
+/// GBK text held elsewhere. Comparisons go byte by byte with the shorter side padded with blanks,
+/// so trailing blanks never matter.
+class GbkView {
+ public:
+  constexpr GbkView() = default;
+
+  /// ASCII is the same in both encodings; any other literal does not compile.
+  template <std::size_t N>
+  consteval GbkView(const char (&ascii)[N]) : bytes_(ascii, N - 1) {
+    for (const char byte : bytes_) {
+      if (static_cast<unsigned char>(byte) > 0x7F) throw "use to_gbk() for Chinese text";
+    }
+  }
+
+  static constexpr GbkView of_bytes(std::string_view bytes) {
+    GbkView view;
+    view.bytes_ = bytes;
+    return view;
+  }
+
+  constexpr std::string_view bytes() const { return bytes_; }
+  /// In bytes, which is also the width in screen columns.
+  constexpr std::size_t size() const { return bytes_.size(); }
+  bool blank() const { return trimmed_right().size() == 0; }
+
+  /// Without trailing blanks, and without the NULs that some producers pad with.
+  GbkView trimmed_right() const;
+  GbkView trimmed() const;
+  /// The whole characters within the first `width` bytes.
+  GbkView left(std::size_t width) const;
+  /// The whole characters that begin at byte `offset` or later.
+  GbkView from(std::size_t offset) const;
+  /// Never finds `part` in the middle of a character.
+  bool contains(GbkView part) const;
+
+  /// A byte that is no GBK becomes U+FFFD.
+  std::string utf8() const;
+
+ private:
+  std::string_view bytes_;
+};
+
+std::weak_ordering operator<=>(GbkView a, GbkView b);
+inline bool operator==(GbkView a, GbkView b) { return std::is_eq(a <=> b); }
+
+/// GBK text that owns its bytes.
+class Gbk {
+ public:
+  Gbk() = default;
+  explicit Gbk(GbkView text) : bytes_(text.bytes()) {}
+
+  static Gbk of_bytes(std::string bytes) {
+    Gbk text;
+    text.bytes_ = std::move(bytes);
+    return text;
+  }
+
+  GbkView view() const { return GbkView::of_bytes(bytes_); }
+  operator GbkView() const { return view(); }
+
+  Gbk& operator+=(GbkView more) {
+    bytes_ += more.bytes();
+    return *this;
+  }
+
+ private:
+  std::string bytes_;
+};
+
+inline Gbk operator+(GbkView a, GbkView b) {
+  Gbk joined(a);
+  joined += b;
+  return joined;
+}
+
+/// The length in bytes, 1 or 2, of the character that begins at `offset`.
+inline std::size_t gbk_character_size(std::string_view bytes, std::size_t offset) {
+  const auto first = static_cast<unsigned char>(bytes[offset]);
+  const bool paired = first > 0x80 && first < 0xFF && offset + 1 < bytes.size() &&
+                      static_cast<unsigned char>(bytes[offset + 1]) >= 0x40;
+  return paired ? 2 : 1;
+}
+
+/// `text` with blanks added up to `width`; a longer text stays whole.
+Gbk padded(GbkView text, std::size_t width);
+/// ASCII letters in upper case; the second byte of a Chinese character is left alone.
+Gbk upper_case(GbkView text);
+
+/// Nothing if GBK lacks one of the characters.
+std::optional<Gbk> try_to_gbk(std::string_view utf8);
+/// Throws if GBK lacks one of the characters.
+Gbk to_gbk(std::string_view utf8);
+
+}  // namespace vemo

@@ -1,0 +1,135 @@
+#include "table/number.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <limits>
+#include <utility>
+
+#include "table/error.h"
+
+namespace vemo {
+namespace {
+
+// With these limits whatever is read fits the integers of a Number.
+constexpr int kMostDigits = 36;
+constexpr int kLargestExponent = 36;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view without_leading_blanks(std::string_view text) {
+  return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+}
+
+/// The length of the sign, digits and decimal point that `text` begins with.
+std::size_t mantissa_size(std::string_view text) {
+  std::size_t size = text.starts_with('-') || text.starts_with('+') ? 1 : 0;
+  while (size < text.size() && is_digit(text[size])) ++size;
+  if (size < text.size() && text[size] == '.') ++size;
+  while (size < text.size() && is_digit(text[size])) ++size;
+  return size;
+}
+
+std::optional<int> parse_exponent(std::string_view text) {
+  if (text.empty()) return 0;
+  if (text[0] != 'E' && text[0] != 'e') return std::nullopt;
+  text.remove_prefix(text.substr(1).starts_with('+') ? 2 : 1);
+  int exponent = 0;
+  const char* end = text.data() + text.size();
+  const std::from_chars_result read = std::from_chars(text.data(), end, exponent);
+  const bool sound = read.ec == std::errc() && read.ptr == end && exponent >= -kLargestExponent &&
+                     exponent <= kLargestExponent;
+  return sound ? std::optional(exponent) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Number> Number::parse(std::string_view text) {
+  text = without_leading_blanks(text);
+  text = text.substr(0, text.find_last_not_of(' ') + 1);
+  const std::string_view mantissa = text.substr(0, mantissa_size(text));
+  const std::optional<int> exponent = parse_exponent(text.substr(mantissa.size()));
+  const auto digits = static_cast<int>(std::count_if(mantissa.begin(), mantissa.end(), is_digit));
+  if (!exponent || digits == 0 || digits > kMostDigits) return std::nullopt;
+
+  const std::size_t point = mantissa.find('.');
+  const int decimals =
+      point == std::string_view::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+  const int shift = *exponent - decimals;
+  if (digits + shift > kMostDigits || shift < -kMostDigits) return std::nullopt;
+
+  Wide value = 0;
+  for (const char c : mantissa) {
+    if (is_digit(c)) value = value * 10 + (c - '0');
+  }
+  if (mantissa[0] == '-') value = -value;
+  return shift >= 0 ? Number(value * power_of_ten(shift), 1) : Number(value, power_of_ten(-shift));
+}
+
+Number Number::parse_leading(std::string_view text) {
+  text = without_leading_blanks(text);
+  return parse(text.substr(0, mantissa_size(text))).value_or(0);
+}
+
+Number Number::rounded(int decimals) const {
+  const Wide scale = power_of_ten(decimals);
+  if (scale == denominator_) return *this;
+  const Wide scaled = product(numerator_, scale);
+  const Wide remainder = scaled % denominator_;
+  const Wide distance = remainder < 0 ? -remainder : remainder;
+  const int away = scaled < 0 ? -1 : 1;
+  return {scaled / denominator_ + (distance >= denominator_ - distance ? away : 0), scale};
+}
+
+std::string Number::str(int decimals) const {
+  const Wide scaled = rounded(decimals).numerator_;
+  const auto narrow = static_cast<std::int64_t>(scaled);
+  std::string text = narrow == scaled ? fmt::format_int(narrow).str() : fmt::format("{}", scaled);
+  if (decimals == 0) return text;
+
+  const std::size_t sign = scaled < 0 ? 1 : 0;
+  const auto places = static_cast<std::size_t>(decimals);
+  if (text.size() - sign <= places) text.insert(sign, places + 1 - (text.size() - sign), '0');
+  text.insert(text.size() - places, 1, '.');
+  return text;
+}
+
+std::int64_t Number::whole() const {
+  const Wide value = rounded().numerator_;
+  if (value != static_cast<std::int64_t>(value)) throw_overflow();
+  return static_cast<std::int64_t>(value);
+}
+
+double Number::approximate() const {
+  return static_cast<double>(numerator_) / static_cast<double>(denominator_);
+}
+
+Number operator/(const Number& a, const Number& b) {
+  if (b.numerator_ == 0) throw Error(Fault::kBadValue, "除数为零");
+  const int sign = b.numerator_ < 0 ? -1 : 1;
+  return a * Number(b.denominator_ * sign, Number::product(b.numerator_, sign));
+}
+
+Number::Wide Number::power_of_ten(int exponent) {
+  Wide power = 1;
+  for (int i = 0; i < exponent; ++i) power = product(power, 10);
+  return power;
+}
+
+Number Number::add_unlike(const Number& a, const Number& b) {
+  Wide common = a.denominator_;
+  for (Wide rest = b.denominator_; rest != 0;) common = std::exchange(rest, common % rest);
+  const Wide for_a = b.denominator_ / common;
+  const Wide for_b = a.denominator_ / common;
+  Wide sum = 0;
+  if (__builtin_add_overflow(product(a.numerator_, for_a), product(b.numerator_, for_b), &sum)) {
+    throw_overflow();
+  }
+  return {sum, product(a.denominator_, for_a)};
+}
+
+void Number::throw_overflow() { throw Error(Fault::kNumberTooWide, "数值太大，无法计算"); }
+
+}  // namespace vemo

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "table/gbk.h"
+#include "table/number.h"
+#include "table/schema.h"
+
+namespace vemo {
+
+/// A record held elsewhere, in a table or a RecordBuffer, which must outlive it. The fields given
+/// to it must be those of its own schema.
+class Record {
+ public:
+  explicit Record(std::string_view bytes, std::size_t position = 0)
+      : bytes_(bytes), position_(position) {}
+
+  std::string_view bytes() const { return bytes_; }
+  /// The record number, from 1; 0 for a record that came from no table.
+  std::size_t position() const { return position_; }
+  bool deleted() const { return bytes_[0] == '*'; }
+
+  /// Without its trailing blanks.
+  GbkView text(const Field& field) const {
+    return GbkView::of_bytes(stored(field)).trimmed_right();
+  }
+
+  /// Blanks and asterisks read as 0; anything else that is no number is an error.
+  Number number(const Field& field) const {
+    // Nearly every figure is blanks followed by a few digits.
+    constexpr std::size_t kSafeDigits = 18;
+    const std::string_view digits = stored(field);
+    std::size_t at = 0;
+    while (at < digits.size() && digits[at] == ' ') ++at;
+    if (digits.size() - at > kSafeDigits) return unusual_number(field);
+    std::int64_t value = 0;
+    for (; at < digits.size(); ++at) {
+      if (digits[at] < '0' || digits[at] > '9') return unusual_number(field);
+      value = value * 10 + (digits[at] - '0');
+    }
+    return value;
+  }
+
+  /// The value as the user reads it, in UTF-8 and without padding.
+  std::string display(const Field& field) const;
+
+  /// The bytes of the field in its whole width.
+  std::string_view stored(const Field& field) const {
+    return {bytes_.data() + field.offset, field.width};
+  }
+
+ private:
+  Number unusual_number(const Field& field) const;
+
+  std::string_view bytes_;
+  std::size_t position_;
+};
+
+/// Some records in some order: a selection, an index.
+using Records = std::vector<Record>;
+
+/// A record of its own that can be changed.
+class RecordBuffer {
+ public:
+  /// A new record: texts blank, numbers 0.
+  explicit RecordBuffer(const Schema& schema);
+  explicit RecordBuffer(Record record) : bytes_(record.bytes()), position_(record.position()) {}
+
+  /// Becomes a copy of `record` without allocating anew, as loops want it.
+  void assign(Record record) {
+    bytes_ = record.bytes();
+    position_ = record.position();
+  }
+
+  Record view() const { return Record(bytes_, position_); }
+  operator Record() const { return view(); }
+  GbkView text(const Field& field) const { return view().text(field); }
+  Number number(const Field& field) const { return view().number(field); }
+
+  /// Text is cut to the field, never inside a character. For a number or date field it is
+  /// converted, and text that cannot be is an error. `text` may lie in this record.
+  void set(const Field& field, GbkView text);
+  /// Rounded to the field's decimals. A number too wide is an error that names table and field.
+  void set(const Field& field, const Number& number);
+  /// Blank or 0.
+  void clear(const Field& field) { set(field, GbkView()); }
+  /// `bytes` must be a sound value in the field's whole width.
+  void set_stored(const Field& field, std::string_view bytes);
+
+ private:
+  void set_date(const Field& field, GbkView text);
+  void place(const Field& field, std::string_view bytes, std::size_t indent);
+
+  std::string bytes_;
+  std::size_t position_ = 0;
+};
+
+using RecordBuffers = std::vector<RecordBuffer>;
+
+inline Records records_of(const RecordBuffers& buffers) { return {buffers.begin(), buffers.end()}; }
+Records records_of(RecordBuffers&&) = delete;
+
+}  // namespace vemo

@@ -1,0 +1,50 @@
+#include "table/schema.h"
+
+#include <fmt/core.h>
+
+#include <utility>
+
+#include "table/error.h"
+#include "table/utf8.h"
+
+namespace vemo {
+
+Schema::Schema(std::string file, Fields fields)
+    : file_(std::move(file)), stored_fields_(std::move(fields)) {
+  constexpr std::string_view kKnownTypes = "CNFDL";
+  for (Field& field : stored_fields_) {
+    field.name = lower_case(field.name);
+    field.offset = record_size_;
+    field.file = file_;
+    record_size_ += field.width;
+    if (kKnownTypes.find(field.type) != std::string_view::npos) fields_.push_back(field);
+  }
+}
+
+std::optional<Field> Schema::find(std::string_view name) const {
+  const std::string wanted = lower_case(name);
+  for (const Field& field : fields_) {
+    if (field.name == wanted) return field;
+  }
+  return std::nullopt;
+}
+
+Field Schema::field(std::string_view name) const {
+  std::optional<Field> found = find(name);
+  if (!found) throw Error(Fault::kFieldMissing, fmt::format("{}中没有字段{}", file_, name));
+  return *std::move(found);
+}
+
+Fields Schema::fields(std::string_view names) const {
+  Fields named;
+  for (const std::string& name : words_of(names)) named.push_back(field(name));
+  return named;
+}
+
+Fields Schema::numeric_fields() const {
+  Fields numeric = fields_;
+  std::erase_if(numeric, [](const Field& field) { return !field.numeric(); });
+  return numeric;
+}
+
+}  // namespace vemo

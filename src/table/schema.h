@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vemo {
+
+/// One field of a table, and the handle by which its records are read and written.
+struct Field {
+  /// In lower case.
+  std::string name;
+  /// 'C' text, 'N' or 'F' number, 'D' date, 'L' logical.
+  char type = 'C';
+  std::size_t width = 0;
+  int decimals = 0;
+
+  // Set by the schema.
+  std::size_t offset = 0;
+  std::string file;
+
+  bool numeric() const { return type == 'N' || type == 'F'; }
+};
+
+using Fields = std::vector<Field>;
+
+/// The fields of a table, in their order.
+class Schema {
+ public:
+  /// `file` is what errors call the table. A field of a type that the program does not know keeps
+  /// its bytes in the record but is otherwise not there.
+  Schema(std::string file, Fields fields);
+
+  const std::string& file() const { return file_; }
+  const Fields& fields() const { return fields_; }
+  /// With the fields of unknown types.
+  const Fields& stored_fields() const { return stored_fields_; }
+  /// With the deletion mark.
+  std::size_t record_size() const { return record_size_; }
+
+  std::optional<Field> find(std::string_view name) const;
+  /// Throws an error that names table and field if there is none.
+  Field field(std::string_view name) const;
+  /// The fields of a list of names with blanks between them, in the order of the list.
+  Fields fields(std::string_view names) const;
+  Fields numeric_fields() const;
+
+ private:
+  std::string file_;
+  Fields stored_fields_;
+  Fields fields_;
+  std::size_t record_size_ = 1;
+};
+
+}  // namespace vemo

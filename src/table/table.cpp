@@ -1,0 +1,32 @@
+#include "table/table.h"
+
+#include "table/error.h"
+
+namespace vemo {
+
+Table::Table(const Folder& folder, std::string_view name)
+    : folder_(folder),
+      name_(name),
+      contents_(folder.read(table_file(name))),
+      header_(parse_dbf_header(table_file(name), contents_->bytes())) {}
+
+Records Table::records() const& {
+  Records all;
+  all.reserve(size());
+  for (std::size_t index = 0; index < size(); ++index) all.push_back((*this)[index]);
+  return all;
+}
+
+std::optional<Record> Table::find(const Field& field, GbkView value) const {
+  for (std::size_t index = 0; index < size(); ++index) {
+    if ((*this)[index].text(field) == value) return (*this)[index];
+  }
+  return std::nullopt;
+}
+
+Record Table::first_record() const {
+  if (empty()) throw Error(Fault::kBadInstallation, schema().file() + "中没有记录");
+  return (*this)[0];
+}
+
+}  // namespace vemo

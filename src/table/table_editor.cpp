@@ -1,0 +1,61 @@
+#include "table/table_editor.h"
+
+#include <algorithm>
+#include <string>
+
+namespace vemo {
+
+std::unique_ptr<OutputFile> TableEditor::open_file() const {
+  const Folder& folder = table_.folder();
+  return folder.files().open_for_update(folder.locate(table_.schema().file()));
+}
+
+void TableEditor::change(std::size_t position, const RecordEdit& edit) {
+  RecordBuffer edited(record(position));
+  edit(edited);
+
+  const std::string_view before = record(position).bytes();
+  const std::string_view after = edited.view().bytes();
+  std::size_t first = 0;
+  std::size_t end = after.size();
+  while (first < end && before[first] == after[first]) ++first;
+  while (first < end && before[end - 1] == after[end - 1]) --end;
+  if (first == end) return;
+
+  const std::unique_ptr<OutputFile> file = open_file();
+  file->write(table_.offset_of(position - 1) + first, after.substr(first, end - first));
+  file->flush();
+}
+
+void TableEditor::set(std::size_t position, const Field& field, GbkView text) {
+  change(position, [&](RecordBuffer& record) { record.set(field, text); });
+}
+
+std::size_t TableEditor::append(Record record) {
+  const std::size_t start = table_.offset_of(table_.size());
+  std::string bytes(record.bytes());
+  bytes.resize(table_.offset_of(table_.size() + 1) - start, ' ');
+  bytes += kDbfEndMark;
+
+  const std::unique_ptr<OutputFile> file = open_file();
+  // The old end mark goes last: readers that trust the mark and not the count never see half a
+  // record either.
+  file->write(start + 1, std::string_view(bytes).substr(1));
+  file->write(start, " ");
+  file->flush();
+  file->write(kDbfCountOffset, dbf_count_bytes(table_.size() + 1));
+  file->flush();
+
+  table_ = Table(table_.folder(), table_.name());
+  return table_.size();
+}
+
+void TableEditor::remove(std::size_t position) {
+  TableWriter writer(table_);
+  for (const Record record : table_.records()) {
+    if (record.position() != position && !record.deleted()) writer.add(record);
+  }
+  table_ = writer.commit();
+}
+
+}  // namespace vemo

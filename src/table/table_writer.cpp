@@ -1,0 +1,95 @@
+#include "table/table_writer.h"
+
+#include <optional>
+
+#include "table/field_copier.h"
+
+namespace vemo {
+
+TableWriter::TableWriter(const Folder& folder, std::string_view name, const Schema& schema,
+                         Durability durability)
+    : folder_(folder),
+      name_(name),
+      schema_(table_file(name), schema.stored_fields()),
+      file_(folder, schema_.file(), durability) {
+  file_.append(dbf_header_for(schema_));
+}
+
+void TableWriter::add(Record record) {
+  file_.append(" ");
+  file_.append(record.bytes().substr(1));
+  ++size_;
+}
+
+void TableWriter::add(const Records& records, const RecordEdit& edit) {
+  RecordBuffer edited(schema_);
+  for (const Record record : records) {
+    if (edit) {
+      edited.assign(record);
+      edit(edited);
+    }
+    add(edit ? edited.view() : record);
+  }
+}
+
+void TableWriter::add_as_stored(Record record) {
+  file_.append(record.bytes());
+  ++size_;
+}
+
+void TableWriter::add_by_name(const Schema& from, const Records& records, const RecordEdit& edit) {
+  const FieldCopier copier(from, schema_);
+  const RecordBuffer blank(schema_);
+  RecordBuffer converted = blank;
+  for (const Record record : records) {
+    converted.assign(blank);
+    copier.copy(record, converted);
+    if (edit) edit(converted);
+    add(converted);
+  }
+}
+
+void TableWriter::finish() {
+  if (finished_) return;
+  file_.append(kDbfEndMark);
+  file_.overwrite(kDbfCountOffset, dbf_count_bytes(size_));
+  file_.finish();
+  finished_ = true;
+}
+
+Table TableWriter::commit() {
+  finish();
+  file_.commit();
+  return {folder_, name_};
+}
+
+Table write_table(const Folder& folder, std::string_view name, const Schema& schema,
+                  const Records& records, Durability durability) {
+  TableWriter writer(folder, name, schema, durability);
+  writer.add(records);
+  return writer.commit();
+}
+
+void empty_table(const Folder& folder, std::string_view name) {
+  const Table table(folder, name);
+  if (!table.empty()) TableWriter(table).commit();
+}
+
+Table update_table(const Table& table, const RecordEdit& edit, DeletedRecords deleted) {
+  std::optional<TableWriter> writer;  // Begun at the first change.
+  RecordBuffer edited(table.schema());
+  for (std::size_t index = 0; index < table.size(); ++index) {
+    const Record stored = table[index];
+    const bool dropped = deleted == DeletedRecords::kPack && stored.deleted();
+    edited.assign(stored);
+    if (!dropped) edit(edited);
+    if (!writer && (dropped || edited.view().bytes() != stored.bytes())) {
+      writer.emplace(table);
+      for (std::size_t before = 0; before < index; ++before) writer->add_as_stored(table[before]);
+    }
+    if (writer && !dropped) writer->add_as_stored(edited);
+  }
+  return writer ? writer->commit() : table;
+}
+
+}  // namespace vemo

@@ -1,0 +1,51 @@
+#include "table/total.h"
+
+#include <algorithm>
+
+namespace vemo {
+
+std::vector<Number> sums_of(std::span<const Record> records, const Fields& fields) {
+  std::vector<Number> sums(fields.size());
+  for (const Record record : records) {
+    for (std::size_t i = 0; i < fields.size(); ++i) sums[i] += record.number(fields[i]);
+  }
+  return sums;
+}
+
+std::vector<std::span<const Record>> runs_of(const Records& records, const Fields& key) {
+  std::vector<std::span<const Record>> runs;
+  for (auto first = records.begin(); first != records.end();) {
+    const auto end = std::find_if(first, records.end(), [&](Record record) {
+      return std::any_of(key.begin(), key.end(), [&](const Field& field) {
+        return record.text(field) != first->text(field);
+      });
+    });
+    runs.emplace_back(first, end);
+    first = end;
+  }
+  return runs;
+}
+
+RecordBuffers total(const Records& records, const Fields& key, const Fields& summed) {
+  RecordBuffers totals;
+  for (const std::span<const Record> run : runs_of(records, key)) {
+    const std::vector<Number> sums = sums_of(run, summed);
+    RecordBuffer& row = totals.emplace_back(Record(run.front().bytes()));
+    for (std::size_t i = 0; i < summed.size(); ++i) row.set(summed[i], sums[i]);
+  }
+  return totals;
+}
+
+Schema with_room_for(const Schema& schema, const Fields& fields,
+                     const std::vector<Number>& values) {
+  Fields roomy = schema.stored_fields();
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    for (Field& field : roomy) {
+      if (field.name != fields[i].name) continue;
+      field.width = std::max(field.width, values[i].str(field.decimals).size());
+    }
+  }
+  return {schema.file(), roomy};
+}
+
+}  // namespace vemo

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "table/record.h"
+
+namespace vemo {
+
+/// The exact sum of each of `fields` over `records`.
+std::vector<Number> sums_of(std::span<const Record> records, const Fields& fields);
+
+/// `records` cut into its runs of adjacent records with equal `key`. Without key fields all
+/// records are one run.
+std::vector<std::span<const Record>> runs_of(const Records& records, const Fields& key);
+
+/// One record for each run of `records`: the fields of `summed` hold the run's sums, all others
+/// the values of its first record. A sum too wide for its field is an error.
+RecordBuffers total(const Records& records, const Fields& key, const Fields& summed);
+
+/// `schema` with those of `fields` widened that could not hold their value of `values`. A work
+/// table of totals takes this layout, so that no sum is refused on its way to the result.
+Schema with_room_for(const Schema& schema, const Fields& fields, const std::vector<Number>& values);
+
+}  // namespace vemo

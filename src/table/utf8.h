@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Measures UTF-8 text as screens and reports do: ASCII takes one column, all else two.
+
+namespace vemo {
+
+/// The characters of `text`, each as a view into it.
+std::vector<std::string_view> characters_of(std::string_view text);
+
+int columns_of(std::string_view text);
+
+/// `text` broken into lines of at most `columns` columns. There is always at least one line.
+std::vector<std::string> wrapped(std::string_view text, int columns);
+
+/// ASCII letters in lower case, for names that match without regard to case.
+std::string lower_case(std::string_view text);
+
+/// The words of a list that is written with blanks between them.
+std::vector<std::string> words_of(std::string_view list);
+
+}  // namespace vemo

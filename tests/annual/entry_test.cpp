@@ -1,0 +1,82 @@
+#include "annual/commands.h"
+#include "common/unit_table.h"
+#include "support/office.h"
+
+namespace vemo {
+namespace {
+
+using Entry = OfficeTest;
+using Way = Departure::Way;
+
+TEST_F(Entry, ANewUnitIsPrefilledFromTheRegisterAndEachSlotIsOnDiskOnceItIsLeft) {
+  add("ld/lddm", {{{"b01", "AB3456789"}, {"b02", "旧名"}, {"dwfzr", "王一"}, {"axe", "98"}}});
+  ui.type({"ab3456789", "91X", "临江机械厂"})
+      .then([&] { EXPECT_THAT(rows(kAnnualUnits, "b02"), ElementsAre("临江机械厂")); })
+      .leave(Way::kCancel, "dropped")
+      .type({"y"});
+  m10(context);
+  EXPECT_THAT(rows(kAnnualUnits, "b01 b109 b02 no b033 dwfzr axe bz bz1 w52"),
+              ElementsAre("AB3456789|91X|临江机械厂||王一|王一|98|1|1|0"));
+}
+
+TEST_F(Entry, AShortOrHyphenatedCodeEndsTheScreen) {
+  for (const char* code : {"", "12345678", "12345678-"}) {
+    ui.type({code});
+    m10(context);
+  }
+  EXPECT_THAT(rows(kAnnualUnits, "b01"), IsEmpty());
+  EXPECT_EQ(ui.screens.size(), 3U);
+}
+
+TEST_F(Entry, AnsweringNoLeadsToCorrectionOrDeletion) {
+  add(kAnnualUnits, {unit("A00000001"), unit("A00000002"), unit("A00000003")});
+  ui.type({"A00000001"}).fill({{"b07", "0111"}}).type({"n", "1"}).fill({{"b08", "20"}});
+  ui.leave(Way::kCancel);  // No answer counts as yes.
+  ui.type({"A00000002"}).fill({}).type({"N", "2"});
+  m10(context);
+  EXPECT_THAT(rows(kAnnualUnits, "b01 b07 b08"),
+              ElementsAre("A00000001|0111|20", "A00000003|1310|10"));
+}
+
+TEST_F(Entry, ALabourScreenDefaultsBlankSignatoriesAndEndsWithTheAveragesOfAllUnits) {
+  add(kAnnualUnits,
+      {unit("A00000001", {{"fr", "李二"}, {"tele", "111"}, {"tele1", "222"}}),
+       unit("A00000002", {{"w12", "1"}, {"w08", "16"}, {"wa2", "5"}, {"w81", "9"}, {"w76", "2"}})});
+  ui.type({"A00000001"}).fill({{"w08", "4"}, {"w12", "120"}}).type({"Y", "A00000009"});
+  m11(context);
+  EXPECT_THAT(rows(kAnnualUnits, "fr1 tele1 bz wa1 wa2 wa86"),
+              ElementsAre("李二|222|1|30000|0|0", "|||63|0|0"));
+  EXPECT_THAT(ui.said, Contains("该单位法人表101-1未录,不能录入QAN102-2表.按任意键退出"));
+
+  m11y(context);
+  EXPECT_THAT(rows(kAnnualUnits, "wa86"), ElementsAre("0", "4500"));
+}
+
+TEST_F(Entry, TheLabourLinesFillTheLeftColumnAndThenTheRight) {
+  add(kAnnualUnits, {unit("A00000001", {{"w01", "7"}, {"w09", "6"}, {"w77", "5"}, {"w96", "4"}})});
+  ui.type({"A00000001"});
+  m11(context);
+  EXPECT_EQ(
+      ui.screens[1][2],
+      " 一、从业人员年末人数              01 7            在岗职工                       096");
+  EXPECT_THAT(ui.screens[1][17], HasSubstr("五、直接管理的劳务外包人员年末人数964"));
+
+  ui.screens.clear();
+  ui.type({"A00000001"});
+  m11y(context);
+  EXPECT_THAT(ui.screens[1][2], HasSubstr("专业技术人员                  775"));
+  EXPECT_THAT(ui.screens[1][24], HasSubstr("五、直接管理的劳务外包人员年末人数964"));
+  EXPECT_THAT(ui.screens[1][28], HasSubstr("中层及以上管理人员            76"));
+}
+
+TEST_F(Entry, TheSheetScreenMarksTheUnitAndEditsOnlyItsOwnLines) {
+  add(kAnnualUnits, {unit("A00000001", {{"w05", "10"}})});
+  ui.type({"A00000001", "3"}).fill({{"r27", "2"}}).type({"12345678-"});
+  m111(context);
+  EXPECT_THAT(rows(kAnnualUnits, "gzw bz w05 r03 r27"), ElementsAre("1||10|3|2"));
+  EXPECT_THAT(ui.screens[1][2], HasSubstr("在岗职工年末人数  02          10"));
+  EXPECT_THAT(ui.said, Contains("该单位I102-2表不存在,不能录入附表.按任意键退出"));
+}
+
+}  // namespace
+}  // namespace vemo

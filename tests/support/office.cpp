@@ -1,0 +1,135 @@
+#include "support/office.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "common/installation.h"
+#include "table/error.h"
+#include "table/table_writer.h"
+
+namespace vemo {
+namespace {
+
+Path make_temporary_folder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "vemo-test-XXXXXX").string();
+  return mkdtemp(pattern.data());
+}
+
+/// Installed once and copied for each test.
+struct Installation : TemporaryFolder {
+  Installation() { install(installation_sources(), *this, Durability::kWorkFile); }
+};
+
+void write(const Table& table, const Records& kept, const std::vector<Values>& added) {
+  TableWriter writer(table.folder(), table.name(), table.schema(), Durability::kWorkFile);
+  writer.add(kept);
+  for (const Values& values : added) {
+    RecordBuffer record(table.schema());
+    for (const auto& [name, value] : values) record.set(table.field(name), to_gbk(value));
+    writer.add(record);
+  }
+  writer.commit();
+}
+
+}  // namespace
+
+TemporaryFolder::TemporaryFolder() : Folder(system_files(), make_temporary_folder()) {}
+
+TemporaryFolder::~TemporaryFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path(), ignored);
+}
+
+Office::Office() {
+  static const Installation installation;
+  std::filesystem::copy(installation.path(), lj.path(), std::filesystem::copy_options::recursive);
+}
+
+void Office::add(std::string_view table, const std::vector<Values>& records) const {
+  const Table before(lj, table);
+  write(before, before.records(), records);
+}
+
+void Office::fill(std::string_view table, const std::vector<Values>& records) const {
+  write(Table(lj, table), {}, records);
+}
+
+void Office::mark_deleted(std::string_view table, std::size_t position) const {
+  const std::size_t offset = Table(lj, table).offset_of(position - 1);
+  lj.files().open_for_update(lj.locate(table_file(table)))->write(offset, "*");
+}
+
+void Office::set_period(const std::string& year, int month) const {
+  const Table data(lj, "data");
+  update_table(data, [&](RecordBuffer& record) {
+    record.set(data.field("year"), to_gbk(year));
+    record.set(data.field("mom"), month);
+  });
+}
+
+Lines Office::rows(std::string_view table, std::string_view fields) const {
+  const Table opened(lj, table);
+  return rows_of(opened, opened.records(), fields);
+}
+
+Values unit(const std::string& b01, Values values) {
+  values.insert({{"b01", b01},
+                 {"b02", "单位" + b01},
+                 {"b001", "010000"},
+                 {"b07", "1310"},
+                 {"addr", "湖滨路1号"},
+                 {"b052", "01001"},
+                 {"b85", "01001"},
+                 {"b06", "110"},
+                 {"b19", "1"},
+                 {"b08", "10"},
+                 {"b12", "1"},
+                 {"b80", "1"},
+                 {"b211", "10"}});
+  return values;
+}
+
+Lines rows_of(const Table& table, const Records& records, std::string_view fields) {
+  const Fields shown = table.fields(fields);
+  Lines lines;
+  for (const Record record : records) {
+    Lines values;
+    for (const Field& field : shown) values.push_back(record.display(field));
+    lines.push_back(fmt::format("{}", fmt::join(values, "|")));
+  }
+  return lines;
+}
+
+std::string error_of(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Error& error) {
+    return error.what();
+  }
+  return "no error";
+}
+
+std::string output_of(const std::string& command) {
+  std::FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  std::array<char, 4096> buffer{};
+  while (const std::size_t size = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
+    output.append(buffer.data(), size);
+  }
+  EXPECT_EQ(pclose(pipe), 0) << command;
+  return output;
+}
+
+std::string python(const std::string& script, const Path& file) {
+  const TemporaryFolder folder;
+  write_file(folder, "script.py", script, Durability::kWorkFile);
+  // Debian installs its Python packages for its own interpreter, whatever else is on the path.
+  return output_of(fmt::format("PYTHONIOENCODING=utf-8 /usr/bin/python3 '{}' '{}'",
+                               folder.locate("script.py").string(), file.string()));
+}
+
+}  // namespace vemo

@@ -1,0 +1,24 @@
+// vemo-install DIR: makes DIR a start folder, adding what is missing and touching nothing else.
+
+#include <fmt/core.h>
+
+#include <exception>
+
+#include "common/installation.h"
+
+int main(int argc, char* argv[]) {
+  if (argc != 2 || argv[1][0] == '-') {
+    fmt::print(stderr,
+               "用法：vemo-install 目录\n在目录中建立本系统的工作目录；已有的文件保持不变。\n");
+    return 2;
+  }
+  try {
+    const vemo::Folder lj(vemo::system_files(), argv[1]);
+    const std::size_t added = vemo::install(vemo::installation_sources(), lj);
+    fmt::print("工作目录{}已就绪，新增{}个文件。\n", argv[1], added);
+    return 0;
+  } catch (const std::exception& error) {
+    fmt::print(stderr, "{}\n", error.what());
+    return 1;
+  }
+}
