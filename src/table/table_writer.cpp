@@ -1,10 +1,18 @@
 #include "table/table_writer.h"
 
 #include <optional>
+#include <utility>
 
 #include "table/field_copier.h"
 
 namespace vemo {
+
+RecordEdit in_turn(std::vector<RecordEdit> edits) {
+  std::erase(edits, nullptr);
+  return [edits = std::move(edits)](RecordBuffer& record) {
+    for (const RecordEdit& edit : edits) edit(record);
+  };
+}
 
 TableWriter::TableWriter(const Folder& folder, std::string_view name, const Schema& schema,
                          Durability durability)

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "table/pending_file.h"
 #include "table/table.h"
@@ -12,6 +13,9 @@ namespace vemo {
 
 /// Changes one record on its way into a table.
 using RecordEdit = std::function<void(RecordBuffer&)>;
+
+/// The edits one after the other, so that one pass does them all. Empty ones are left out.
+RecordEdit in_turn(std::vector<RecordEdit> edits);
 
 /// Writes a whole table, record by record, through a small buffer. Any table of that name stays
 /// as it is until commit(), and for good if commit() is never reached.
