@@ -4,4 +4,18 @@
 
 // The commands of the data exchange; shell/commands.cpp says what each does.
 
-namespace vemo {}  // namespace vemo
+namespace vemo {
+
+void open_annual_backup(Context& context);
+void xq21(Context& context);
+void xq21a(Context& context);
+void xq21b(Context& context);
+void xq21d(Context& context);
+void xq21da(Context& context);
+void xq21db(Context& context);
+
+void open_annual_merge(Context& context);
+void xq22(Context& context);
+void xq22d(Context& context);
+
+}  // namespace vemo

@@ -43,6 +43,16 @@ constexpr Command kCommands[] = {
     // Periodic summaries and their print.
 
     // Backup, merge, export and import.
+    {"open_annual_backup", open_annual_backup, "菜单中的年报数据备份，即xq21"},
+    {"xq21", xq21, "备份全部年报数据"},
+    {"xq21a", xq21a, "备份四上单位的年报数据"},
+    {"xq21b", xq21b, "备份年报数据，不含从一套表导入的单位"},
+    {"xq21d", xq21d, "备份全部定报数据"},
+    {"xq21da", xq21da, "备份四上单位的定报数据"},
+    {"xq21db", xq21db, "备份定报数据，不含从一套表导入的单位"},
+    {"open_annual_merge", open_annual_merge, "菜单中的年报数据合并，即xq22"},
+    {"xq22", xq22, "把年报备份按单位代码合并进来"},
+    {"xq22d", xq22d, "把本期定报备份按单位代码合并进来"},
 
     // Earlier periods.
 
