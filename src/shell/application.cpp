@@ -18,8 +18,7 @@ void ErrorHandler(Ui& ui, std::string_view command, const std::exception& error)
 
 bool cApplication::run_menu() {
   if (!take_start_folder()) return false;
-  const std::vector<MenuItem> menu = main_menu();
-  while (const std::optional<std::string> name = window_.wait_for_command(menu)) {
+  while (const std::optional<std::string> name = window_.wait_for_command()) {
     window_.close_view();
     run_command(*name);
   }

@@ -5,10 +5,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <utility>
 
 #include "common/context.h"
-#include "shell/menu.h"
 
 namespace vemo {
 
@@ -18,16 +17,12 @@ class MainWindow {
   virtual ~MainWindow() = default;
 
   /// The command of the bar that the user chooses next. Nothing once the run is to end.
-  virtual std::optional<std::string> wait_for_command(const std::vector<MenuItem>& menu) = 0;
+  virtual std::optional<std::string> wait_for_command() = 0;
   /// Closes a view that a command left beside the menu.
   virtual void close_view() = 0;
   /// Returns when no such view is open.
   virtual void wait_for_view() = 0;
 };
-
-/// Thrown through the running command when the user closes the main window or the system ends the
-/// program. Every change is on disk by then, so the command is simply abandoned.
-struct ShutDown {};
 
 /// Tells the user what ended the command `command`.
 void ErrorHandler(Ui& ui, std::string_view command, const std::exception& error);

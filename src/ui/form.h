@@ -45,7 +45,7 @@ struct FormDescription {
   bool status_visible = false;
 };
 
-enum class FormButton { kAction, kChooser, kClose };
+enum class FormButton { kClose, kAction, kChooser };
 
 /// A modal form, on the screen for as long as this object lives. Its controls are enabled only
 /// during wait_for_button(), and the action button never while its list is empty.

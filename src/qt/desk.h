@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QWidget>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "ui/char_window.h"
+
+namespace vemo {
+
+/// Keeps the program's windows in a stack and feeds the keyboard to the one in front.
+///
+/// A window system moves the focus some time after a window opens or closes, and Qt drops keys
+/// that reach a window behind a modal one. So no window here is modal in Qt's sense. Every key,
+/// whichever window it arrives at, joins one queue, and leaves it only while a command waits for
+/// input: none is lost between two windows, and none is used twice.
+class Desk final : public QObject {
+ public:
+  explicit Desk(QWidget& main_window);
+
+  QWidget& main_window() const { return *windows_.front(); }
+  QWidget& front() const { return *windows_.back(); }
+
+  /// Shows `window` and gives it the focus.
+  void show(QWidget& window);
+  /// Shows `window` in front, where it alone answers until it is dismissed.
+  void present(QWidget& window);
+  void dismiss(QWidget& window);
+
+  /// Runs the windows until `done` holds. Keys typed beyond that point wait for the next call.
+  void wait_until(const std::function<bool()>& done);
+  /// Takes one key, which no widget gets to see. Ends as by Esc once `cancelled` holds.
+  KeyPress wait_key(const std::function<bool()>& cancelled);
+
+  /// Paints what is to be painted and takes no input.
+  void refresh();
+  /// As refresh(), but at most at screen rate: for long work to call as often as it likes.
+  void stay_alive();
+
+ private:
+  bool eventFilter(QObject* receiver, QEvent* event) override;
+  bool takes_key(QKeyEvent& event);
+  bool blocks_mouse(const QWidget& receiver, const QEvent& event);
+  std::unique_ptr<QKeyEvent> next_key();
+  void deliver(QKeyEvent& key);
+  static void move_focus_to(QWidget& window, bool had_focus);
+
+  std::vector<QWidget*> windows_;
+  std::deque<std::unique_ptr<QKeyEvent>> keys_;
+  bool waiting_for_key_ = false;
+  QElapsedTimer since_refresh_;
+};
+
+/// Moves `window` to the middle of `area`, but keeps it whole on the screen.
+void centre(QWidget& window, const QRect& area);
+
+/// The largest window that fits on the screen of `window`, its frame aside.
+QSize largest_window(const QWidget& window);
+
+}  // namespace vemo

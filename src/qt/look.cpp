@@ -1,0 +1,44 @@
+#include "qt/look.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QPalette>
+#include <QTranslator>
+
+#include "table/error.h"
+
+namespace vemo {
+
+QFont song_font(int height) {
+  QFont font;
+  font.setFamilies({"宋体", "SimSun", "AR PL UMing CN"});
+  font.setPixelSize(height);
+  return font;
+}
+
+QPixmap picture(const Folder& lj, std::string_view file) {
+  try {
+    return file.empty() ? QPixmap() : QPixmap(qt_text(lj.locate(file).string()));
+  } catch (const Error&) {
+    return {};
+  }
+}
+
+void apply_look() {
+  QApplication::setStyle("Fusion");
+  QApplication::setFont(song_font(14));
+
+  // The background pictures are light, so the colours must not follow a dark desktop.
+  QPalette palette(QColor(0xEE, 0xF0, 0xF3), QColor(0xEC, 0xEE, 0xF1));
+  palette.setColor(QPalette::Highlight, QColor(0x2F, 0x62, 0x9B));
+  palette.setColor(QPalette::HighlightedText, Qt::white);
+  palette.setColor(QPalette::AlternateBase, QColor(0xF3, 0xF6, 0xFA));
+  QApplication::setPalette(palette);
+
+  auto* chinese = new QTranslator(qApp);
+  if (chinese->load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(chinese);
+  }
+}
+
+}  // namespace vemo

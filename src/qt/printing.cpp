@@ -1,0 +1,104 @@
+#include "qt/printing.h"
+
+#include <QFontMetricsF>
+#include <algorithm>
+#include <vector>
+
+#include "qt/look.h"
+#include "table/error.h"
+#include "table/utf8.h"
+
+namespace vemo {
+namespace {
+
+// Texts are set in this size and then scaled, so that screen and paper place them alike.
+constexpr int kDesignSize = 100;
+constexpr double kBaseline = 0.86;
+constexpr double kThinRule = 0.4;
+constexpr double kHeavyRule = 1;
+
+void paint_text(QPainter& painter, const PageText& line, QFont font) {
+  font.setBold(line.bold);
+  const QString text = qt_text(line.text);
+  // Bold letters, and those of a substitute font, may be wider than the cells they were given.
+  const double natural = QFontMetricsF(font, painter.device()).horizontalAdvance(text);
+  const double squeeze = std::min(1.0, columns_of(line.text) * kDesignSize / 2.0 / natural);
+  const double scale = line.size / kDesignSize;
+
+  painter.save();
+  painter.setFont(font);
+  painter.translate(line.left, line.top + line.size * kBaseline);
+  painter.scale(scale * squeeze, scale);
+  painter.drawText(QPointF(), text);
+  painter.restore();
+}
+
+std::vector<std::size_t> pages_to_print(const QPrinter& printer, std::size_t count,
+                                        std::size_t current_page) {
+  if (printer.printRange() == QPrinter::CurrentPage) return {current_page};
+  const QPageRanges ranges = printer.pageRanges();
+  std::vector<std::size_t> pages;
+  for (std::size_t index = 0; index < count; ++index) {
+    if (ranges.isEmpty() || ranges.contains(static_cast<int>(index + 1))) pages.push_back(index);
+  }
+  if (printer.pageOrder() == QPrinter::LastPageFirst) std::reverse(pages.begin(), pages.end());
+  return pages;
+}
+
+}  // namespace
+
+void paint_page(QPainter& painter, const Page& page) {
+  painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+  for (const Box& box : page.shades) {
+    painter.fillRect(QRectF(box.left, box.top, box.width, box.height), QColor(0xEE, 0xEE, 0xEE));
+  }
+  for (const PageRule& rule : page.rules) {
+    painter.setPen(QPen(Qt::black, rule.heavy ? kHeavyRule : kThinRule));
+    painter.drawLine(QLineF(rule.from_x, rule.from_y, rule.to_x, rule.to_y));
+  }
+  QFont font = song_font(kDesignSize);
+  font.setHintingPreference(QFont::PreferNoHinting);
+  font.setStyleStrategy(QFont::PreferAntialias);
+  painter.setPen(Qt::black);
+  for (const PageText& line : page.texts) paint_text(painter, line, font);
+}
+
+void prepare_printer(QPrinter& printer, const Report& report) {
+  const Paper& paper = report.layout().paper;
+  printer.setDocName(qt_text(Path(report.layout().file).stem().string()));
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  printer.setPageOrientation(paper.width > paper.height ? QPageLayout::Landscape
+                                                        : QPageLayout::Portrait);
+  printer.setFullPage(true);
+}
+
+void print_report(QPrinter& printer, const Report& report, std::size_t current_page,
+                  const std::function<bool(std::size_t)>& go_on) {
+  const auto require = [](bool sound) {
+    if (!sound) throw Error(Fault::kFileAccess, "打印失败，请检查打印机或输出文件");
+  };
+  const std::vector<std::size_t> pages = pages_to_print(printer, report.page_count(), current_page);
+  const int copies = printer.supportsMultipleCopies() ? 1 : printer.copyCount();
+  if (pages.empty()) return;
+
+  QPainter painter;
+  require(painter.begin(&printer));
+  // The user may have chosen another paper; the page is fitted to it.
+  const QRectF sheet = printer.paperRect(QPrinter::DevicePixel);
+  const Paper& paper = report.layout().paper;
+  const double scale = std::min(sheet.width() / paper.width, sheet.height() / paper.height);
+  painter.scale(scale, scale);
+
+  for (std::size_t printed = 0; printed < pages.size() * copies; ++printed) {
+    const std::size_t index = pages[printed % pages.size()];
+    if (!go_on(index + 1)) {
+      printer.abort();
+      return;
+    }
+    require(printed == 0 || printer.newPage());
+    paint_page(painter, report.page(index));
+  }
+  require(painter.end() && printer.printerState() != QPrinter::Error);
+}
+
+}  // namespace vemo

@@ -1,0 +1,16 @@
+#include "qt/program.h"
+
+#include "qt/look.h"
+
+namespace vemo {
+
+Program::Look::Look() { apply_look(); }
+
+Program::Program(const Path& start_folder)
+    : window_({system_files(), start_folder}),
+      ui_(window_, {system_files(), start_folder}),
+      // Long work is mostly writing, so that is where the windows are kept painted.
+      files_(system_files(), [this](FileOperation, const Path&) { window_.desk().stay_alive(); }),
+      goapp_({{files_, start_folder}, ui_}, window_) {}
+
+}  // namespace vemo

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <memory>
+
+#include "qt/desk.h"
+#include "table/folder.h"
+#include "ui/form.h"
+
+namespace vemo {
+
+std::unique_ptr<Form> open_qt_form(Desk& desk, const Folder& lj, FormDescription description);
+
+}  // namespace vemo

@@ -1,0 +1,122 @@
+#include "qt/slot_edit.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QValidator>
+#include <utility>
+
+#include "qt/look.h"
+
+namespace vemo {
+namespace {
+
+using Way = Departure::Way;
+
+class SlotValidator final : public QValidator {
+ public:
+  SlotValidator(const Slot& slot, QObject* parent) : QValidator(parent), slot_(slot) {}
+
+  State validate(QString& text, int& /*cursor*/) const override {
+    if (slot_.upper_case()) {
+      for (QChar& character : text) {
+        if (character >= 'a' && character <= 'z') character = character.toUpper();
+      }
+    }
+    // A stored value may hold what cannot be typed; it must still be possible to shorten it.
+    const std::string typed = text.toStdString();
+    return slot_.admits(typed) || slot_.value.starts_with(typed) ? Acceptable : Invalid;
+  }
+
+ private:
+  const Slot& slot_;
+};
+
+}  // namespace
+
+std::optional<Way> way_of(const QKeyEvent& event) {
+  switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return Way::kEnter;
+    case Qt::Key_Tab:
+      return event.modifiers().testFlag(Qt::ShiftModifier) ? Way::kPrevious : Way::kNext;
+    case Qt::Key_Down:
+      return Way::kNext;
+    case Qt::Key_Backtab:
+    case Qt::Key_Up:
+      return Way::kPrevious;
+    case Qt::Key_PageDown:
+      return Way::kFinish;
+    case Qt::Key_Escape:
+      return Way::kCancel;
+    default:
+      return std::nullopt;
+  }
+}
+
+SlotEdit::SlotEdit(OnDeparture on_departure, QWidget* parent)
+    : QLineEdit(parent), on_departure_(std::move(on_departure)) {
+  setFrame(false);
+  // Takes back the margins that a line edit keeps, so that its text stands in the cells.
+  setTextMargins(-2, -1, -3, -1);
+  setFocusPolicy(Qt::NoFocus);
+  setContextMenuPolicy(Qt::NoContextMenu);
+  connect(this, &QLineEdit::inputRejected, this, &QApplication::beep);
+  connect(this, &QLineEdit::textEdited, this, [this](const QString& typed) {
+    if (cursorPosition() < typed.size() || !slot_.filled_by(typed.toStdString())) return;
+    QApplication::beep();
+    on_departure_(Way::kEnter, slot_.at);
+  });
+}
+
+void SlotEdit::show_value(const Slot& slot) {
+  slot_ = slot;
+  setObjectName(qt_text(slot.name));
+  setAlignment(slot.mask == Mask::kNumber ? Qt::AlignRight : Qt::AlignLeft);
+  setReadOnly(true);
+  setText(qt_text(slot.value));
+  setCursorPosition(0);
+  set_colour(Qt::white);
+}
+
+void SlotEdit::open(const Slot& slot, const std::string& text) {
+  slot_ = slot;
+  if (validator() == nullptr) setValidator(new SlotValidator(slot_, this));
+  setReadOnly(false);
+  setText(qt_text(text));
+  set_colour(QColor(0xFF, 0xF6, 0xC8));
+  setFocus();
+  setSelection(static_cast<int>(this->text().size()), -static_cast<int>(this->text().size()));
+}
+
+bool SlotEdit::event(QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress && isReadOnly()) {
+    on_departure_(Way::kClick, slot_.at);
+    return true;
+  }
+  // Here and not in keyPressEvent(), which never sees Tab.
+  if (event->type() == QEvent::KeyPress) {
+    const auto& key = static_cast<QKeyEvent&>(*event);
+    if (key.modifiers() == Qt::AltModifier) return true;  // Meant for the menu, not as a letter.
+    if (const std::optional<Way> way = way_of(key)) {
+      on_departure_(*way, slot_.at);
+      return true;
+    }
+  }
+  return QLineEdit::event(event);
+}
+
+void SlotEdit::paintEvent(QPaintEvent* event) {
+  QLineEdit::paintEvent(event);
+  // Slots on neighbouring rows touch; the line tells them apart.
+  QPainter(this).fillRect(0, height() - 1, width(), 1, QColor(0x60, 0x70, 0x88, 0x70));
+}
+
+void SlotEdit::set_colour(const QColor& colour) {
+  QPalette colours = palette();
+  colours.setColor(QPalette::Base, colour);
+  setPalette(colours);
+}
+
+}  // namespace vemo

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QWidget>
+
+#include "table/folder.h"
+
+namespace vemo {
+
+/// What fills the main window behind all else: the program's name on a picture.
+QWidget* make_start_up_window(const Folder& lj);
+
+}  // namespace vemo
