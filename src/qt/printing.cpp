@@ -11,8 +11,9 @@
 namespace vemo {
 namespace {
 
-// Texts are set in this size and then scaled, so that screen and paper place them alike.
-constexpr int kDesignSize = 100;
+// Texts are set in this size and then scaled, so that screen and paper place them alike. Much
+// larger, and Qt would no longer embolden a font that has no bold face.
+constexpr int kDesignSize = 48;
 constexpr double kBaseline = 0.86;
 constexpr double kThinRule = 0.4;
 constexpr double kHeavyRule = 1;

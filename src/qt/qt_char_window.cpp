@@ -35,8 +35,7 @@ class CanvasWindow : public CharWindow {
   Departure edit(const Slot& slot, const std::string& text) override {
     const SlotEdit& widget = canvas().open(slot, text);
     Departure departure = wait_at(widget);
-    // An untouched value goes back as it came, even if the widget could not show all of it.
-    departure.text = widget.isModified() ? widget.text().toStdString() : text;
+    departure.text = widget.text().toStdString();
     return departure;
   }
 

@@ -137,6 +137,7 @@ class QtForm final : public Form {
     auto* view = new QListView;
     view->setUniformItemSizes(true);
     list_->setView(view);
+    view->setFont(song_font());
     list_locked_ = list.locked;
     locked_ = list.items.count == 0;
     list_->setModel(new ItemModel(std::move(list.items), list_));
