@@ -18,4 +18,18 @@ void open_annual_merge(Context& context);
 void xq22(Context& context);
 void xq22d(Context& context);
 
+void zhdb_n2(Context& context);
+void zhdb_n3(Context& context);
+void zhdb_d2(Context& context);
+void zhdb_d3(Context& context);
+void zhdb_n(Context& context);
+
+void zhdb_n1(Context& context);
+void zhdb_d1(Context& context);
+void zhdb_n4(Context& context);
+void zhdb_d4(Context& context);
+void zhdb_n5(Context& context);
+void zhdb_d5(Context& context);
+void sanshang(Context& context);
+
 }  // namespace vemo

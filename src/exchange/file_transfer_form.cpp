@@ -101,15 +101,12 @@ bool Transfer::file_test(const std::vector<std::string>& files, std::string_view
 }
 
 void Transfer::report(std::string_view title, std::string_view outcome) {
-  hourglass_.reset();
   form_.hide_status();
-  ui().inform(title, outcome);
+  report_beside_status(title, outcome);
 }
 
-void Transfer::report_with_status(std::string_view status, std::string_view title,
-                                  std::string_view outcome) {
+void Transfer::report_beside_status(std::string_view title, std::string_view outcome) {
   hourglass_.reset();
-  show(status);
   ui().inform(title, outcome);
 }
 

@@ -52,7 +52,8 @@ struct FileTransferForm {
   bool needs_folder = false;
   /// An unset report period is refused, and closes the form.
   bool needs_period = false;
-  bool status_visible = false;
+  /// Otherwise the status line appears with the first run.
+  bool status_visible = true;
   std::vector<std::string> instructions;
   /// The kinds of data to choose from.
   std::optional<DropDownList> kinds;
@@ -90,9 +91,8 @@ class Transfer {
 
   /// Hides the status line and tells the outcome in the information box.
   void report(std::string_view title, std::string_view outcome);
-  /// The same with `status` in the status line for as long as the box is open.
-  void report_with_status(std::string_view status, std::string_view title,
-                          std::string_view outcome);
+  /// The same, but the status line stays for as long as the box is open.
+  void report_beside_status(std::string_view title, std::string_view outcome);
 
   /// The form closes when this run ends.
   void close_form() { closes_form_ = true; }

@@ -77,7 +77,8 @@ MergeCounts Merge::merge_by_key(Transfer& run, std::string_view replaced_text) {
 
 void report_merge(Transfer& run, MergeCounts counts, const MergeOutcome& outcome) {
   if (counts.replaced > 0) {
-    run.report_with_status(outcome.completed, outcome.title, outcome.with_replacement);
+    run.show(outcome.completed);
+    run.report_beside_status(outcome.title, outcome.with_replacement);
   } else {
     run.report(outcome.title, fmt::format("共装入 {}{}", counts.incoming, outcome.after_count));
   }

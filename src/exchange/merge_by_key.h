@@ -71,6 +71,14 @@ struct MergeOutcome {
   std::string_view after_count;
 };
 
+/// The imports of one kind of report differ only in their last status text.
+constexpr MergeOutcome annual_import(std::string_view completed) {
+  return {"年报数据导入", completed, "年报表数据导入成功", " 条记录,年报数据导入成功"};
+}
+constexpr MergeOutcome periodic_import(std::string_view completed) {
+  return {"定报数据导入", completed, "定报表数据导入成功", " 条记录,定报数据导入成功"};
+}
+
 void report_merge(Transfer& run, MergeCounts counts, const MergeOutcome& outcome);
 
 }  // namespace vemo

@@ -53,10 +53,29 @@ constexpr Command kCommands[] = {
     {"open_annual_merge", open_annual_merge, "菜单中的年报数据合并，即xq22"},
     {"xq22", xq22, "把年报备份按单位代码合并进来"},
     {"xq22d", xq22d, "把本期定报备份按单位代码合并进来"},
+    {"zhdb_n2", zhdb_n2, "为网上直报系统导出年报法人表LD1011.txt"},
+    {"zhdb_n3", zhdb_n3, "为网上直报系统导出QAN102-2表I102.txt"},
+    {"zhdb_d2", zhdb_d2, "为网上直报系统导出定报法人表LD1011.txt"},
+    {"zhdb_d3", zhdb_d3, "为网上直报系统导出本期QAN202-2表"},
+    {"zhdb_n", zhdb_n, "导出带I202分类代码的单位名单ld101.txt"},
+    {"zhdb_n1", zhdb_n1, "导入网上直报系统的年报文本文件"},
+    {"zhdb_d1", zhdb_d1, "导入网上直报系统的定报文本文件"},
+    {"zhdb_n4", zhdb_n4, "导入一套表系统的年报数据"},
+    {"zhdb_d4", zhdb_d4, "导入一套表系统的定报数据"},
+    {"zhdb_n5", zhdb_n5, "导入一套表系统中非四上单位的年报数据"},
+    {"zhdb_d5", zhdb_d5, "导入一套表系统中非四上单位的定报数据"},
+    {"sanshang", sanshang, "导入四上单位名录MLK.txt"},
 
     // Earlier periods.
 
     // The older quarterly form I202.
+
+    // Its backup, merge, export and import.
+    {"bfdb", bfdb, "备份I202表的原始数据、汇总结果或代码表"},
+    {"hbdb", hbdb, "合并I202表的原始数据、下级上报结果或代码表"},
+    {"zhdb_d2old", zhdb_d2old, "把I202表的原始数据或汇总结果导出为文本文件"},
+    {"zhdb_d1old", zhdb_d1old, "从文本文件导入I202表的原始数据或下级上报结果"},
+    {"zhdb_d3old", zhdb_d3old, "把一套表系统查询下载的vemo30d.txt导入I202表"},
 };
 
 }  // namespace

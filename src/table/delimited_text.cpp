@@ -67,6 +67,14 @@ void write_delimited(const Folder& folder, std::string_view file, const Records&
 DelimitedReader::DelimitedReader(std::string file, std::string_view text)
     : file_(std::move(file)), rest_(text.substr(0, text.find_last_not_of("\x1A\r\n") + 1)) {}
 
+DelimitedReader::DelimitedReader(const Folder& folder, std::string_view file)
+    : DelimitedReader(std::string(file), folder.read(file)) {}
+
+DelimitedReader::DelimitedReader(std::string file, std::shared_ptr<const FileContents> contents)
+    : DelimitedReader(std::move(file), contents->bytes()) {
+  contents_ = std::move(contents);
+}
+
 std::string_view DelimitedReader::take_line() {
   std::string_view line = rest_.substr(0, rest_.find('\n'));
   rest_.remove_prefix(std::min(line.size() + 1, rest_.size()));
@@ -118,6 +126,17 @@ void DelimitedReader::store(const Fields& fields, RecordBuffer& record) const {
     } catch (const Error& error) {
       throw error.at(fmt::format("{}第{}行第{}项", file_, line_number_, index + 1));
     }
+  }
+}
+
+void read_delimited(DelimitedReader lines, const Schema& schema, const Fields& fields,
+                    const std::function<void(RecordBuffer&)>& take) {
+  const RecordBuffer blank(schema);
+  RecordBuffer record = blank;
+  while (lines.next_line()) {
+    record.assign(blank);
+    lines.store(fields, record);
+    take(record);
   }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +23,8 @@ class DelimitedReader {
  public:
   /// `text` must outlive the reader; `file` is what errors call it.
   DelimitedReader(std::string file, std::string_view text);
+  /// Reads `file` of `folder`, which must exist.
+  DelimitedReader(const Folder& folder, std::string_view file);
 
   /// Passes over the next line, blank or not, without looking at it.
   void skip_line();
@@ -37,14 +41,21 @@ class DelimitedReader {
   void store(const Fields& fields, RecordBuffer& record) const;
 
  private:
+  DelimitedReader(std::string file, std::shared_ptr<const FileContents> contents);
+
   std::string_view take_line();
   void split(std::string_view line);
 
   std::string file_;
+  std::shared_ptr<const FileContents> contents_;
   std::string_view rest_;
   std::size_t line_number_ = 0;
   std::string values_;
   std::vector<std::size_t> ends_;
 };
+
+/// Gives `take` a new record of `schema` for each further line, with the values in `fields`.
+void read_delimited(DelimitedReader lines, const Schema& schema, const Fields& fields,
+                    const std::function<void(RecordBuffer&)>& take);
 
 }  // namespace vemo
