@@ -5,23 +5,23 @@
 
 namespace vemo {
 
+std::function<Number(Record)> average_of(const Schema& schema, const AverageWage& names,
+                                         int months) {
+  return [wages = schema.field(names.wages), persons = schema.field(names.persons),
+          months](Record record) {
+    return average_wage(record.number(wages), record.number(persons), months);
+  };
+}
+
 RecordEdit store_averages(const Schema& schema, std::span<const AverageWage> averages, int months) {
-  struct Resolved {
-    Field average;
-    Field wages;
-    Field persons;
-  };
-  std::vector<Resolved> all;
+  std::vector<RecordEdit> edits;
   for (const AverageWage& names : averages) {
-    all.push_back(
-        {schema.field(names.average), schema.field(names.wages), schema.field(names.persons)});
+    edits.push_back([field = schema.field(names.average),
+                     average = average_of(schema, names, months)](RecordBuffer& record) {
+      record.set(field, average(record));
+    });
   }
-  return [all = std::move(all), months](RecordBuffer& record) {
-    for (const Resolved& fields : all) {
-      record.set(fields.average,
-                 average_wage(record.number(fields.wages), record.number(fields.persons), months));
-    }
-  };
+  return in_turn(std::move(edits));
 }
 
 }  // namespace vemo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -35,6 +36,10 @@ constexpr AverageWage kOccupationAverages[] = {
     {"wa89", "w84", "w79"},  // commerce and service staff
     {"wa90", "w85", "w80"},  // production and transport operators
 };
+
+/// Works out the average of `names` for a record of `schema`, unrounded.
+std::function<Number(Record)> average_of(const Schema& schema, const AverageWage& names,
+                                         int months);
 
 /// Stores `averages` in a record of `schema`, each rounded to the decimals of its field.
 RecordEdit store_averages(const Schema& schema, std::span<const AverageWage> averages,

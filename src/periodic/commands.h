@@ -4,4 +4,23 @@
 
 // The commands of the periodic report; shell/commands.cpp says what each does.
 
-namespace vemo {}  // namespace vemo
+namespace vemo {
+
+void clear_periodic(Context& context);
+void browse_periodic(Context& context);
+
+void d10(Context& context);
+void d11(Context& context);
+
+void d20(Context& context);
+void d201(Context& context);
+void d21(Context& context);
+void d21a(Context& context);
+void d212(Context& context);
+
+void vemoxsd1(Context& context);
+void vemoxsd(Context& context);
+void print_periodic_transcript(Context& context);
+void list_unit_changes(Context& context);
+
+}  // namespace vemo

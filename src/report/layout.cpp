@@ -24,7 +24,8 @@ ListLayout list_of(const toml::table& keys) {
                             .group = column["group"].value_or(""),
                             .field = column["field"].value_or(""),
                             .width = column["width"].value_or(0),
-                            .begins_panel = column["panel"].value_or(false)});
+                            .begins_panel = column["panel"].value_or(false),
+                            .in_totals = column["in_totals"].value_or(true)});
     require(!list.columns.back().field.empty() && list.columns.back().width > 0,
             "每栏都应有field和width");
   }

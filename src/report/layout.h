@@ -21,6 +21,8 @@ struct ListColumn {
   /// In character columns; the columns of a page are then stretched to fill it.
   int width;
   bool begins_panel;
+  /// False for a code that a total row only has from one of its units.
+  bool in_totals;
 };
 
 struct ListLayout {

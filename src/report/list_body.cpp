@@ -132,7 +132,7 @@ class ListBody final : public ReportBody {
     for (const Column& column : panel) {
       page.rules.push_back({column.left, row.top, column.left, row.bottom()});
       const bool figure = column.field.numeric();
-      if (heading && figure) continue;
+      if ((heading && figure) || (emphasised && !column.layout->in_totals)) continue;
       set_text(page, {column.left, row.top, column.width, row.height}, record.display(column.field),
                {kTextSize, figure ? Alignment::kRight : Alignment::kLeft, emphasised});
     }

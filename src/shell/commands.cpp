@@ -39,6 +39,19 @@ constexpr Command kCommands[] = {
     // Annual summaries and their prints.
 
     // The periodic report.
+    {"clear_periodic", clear_periodic, "定报数据初始化：删除全部定报数据"},
+    {"browse_periodic", browse_periodic, "查看已录的定报数据"},
+    {"d10", d10, "录入、修改定报法人表101-1"},
+    {"d11", d11, "录入、修改QAN202-2表"},
+    {"d20", d20, "审核定报法人表101-1"},
+    {"d201", d201, "审核定报法人表101-1，只查汇总要用的代码"},
+    {"d21", d21, "QAN202-2表平衡审核"},
+    {"d21a", d21a, "法人表101-1和QAN202-2表一并审核"},
+    {"d212", d212, "QAN202-2表其他关系审核，先确认月平均工资的界限"},
+    {"vemoxsd1", vemoxsd1, "打印一个单位的定报法人表101-1"},
+    {"vemoxsd", vemoxsd, "打印一个单位的QAN202-2表"},
+    {"print_periodic_transcript", print_periodic_transcript, "打印定报过录表"},
+    {"list_unit_changes", list_unit_changes, "打印定报比年报增加和减少的单位"},
 
     // Periodic summaries and their print.
 

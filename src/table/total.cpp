@@ -48,4 +48,16 @@ Schema with_room_for(const Schema& schema, const Fields& fields,
   return {schema.file(), roomy};
 }
 
+Schema with_room_for_all(const Schema& schema, const Field& field, const Records& records,
+                         const std::function<Number(Record)>& value_of) {
+  Number least;
+  Number greatest;
+  for (const Record record : records) {
+    const Number value = value_of(record);
+    least = std::min(least, value);
+    greatest = std::max(greatest, value);
+  }
+  return with_room_for(schema, {field, field}, {least, greatest});
+}
+
 }  // namespace vemo

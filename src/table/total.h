@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -21,5 +22,9 @@ RecordBuffers total(const Records& records, const Fields& key, const Fields& sum
 /// `schema` with those of `fields` widened that could not hold their value of `values`. A work
 /// table of totals takes this layout, so that no sum is refused on its way to the result.
 Schema with_room_for(const Schema& schema, const Fields& fields, const std::vector<Number>& values);
+
+/// `schema` with `field` widened if it could not hold the value of each of `records`.
+Schema with_room_for_all(const Schema& schema, const Field& field, const Records& records,
+                         const std::function<Number(Record)>& value_of);
 
 }  // namespace vemo
