@@ -80,6 +80,15 @@ constexpr Command kCommands[] = {
     {"sanshang", sanshang, "导入四上单位名录MLK.txt"},
 
     // Earlier periods.
+    {"drls1", drls1, "选择并导入年报比较要用的历史数据"},
+    {"drls2", drls2, "选择并导入定报比较要用的历史数据"},
+    {"ls11", ls11, "导入2015年年报历史数据"},
+    {"ls12", ls12, "导入2016年3季度历史数据"},
+    {"compare_annual_prev_year", compare_annual_prev_year, "年报与2015年年报比较审核"},
+    {"compare_annual_q3", compare_annual_q3, "年报与2016年3季度定报比较审核"},
+    {"compare_periodic_annual", compare_periodic_annual, "定报与2016年年报比较审核"},
+    {"compare_periodic_prev_period", compare_periodic_prev_period, "定报与上期比较审核"},
+    {"compare_periodic_prev_year", compare_periodic_prev_year, "定报与去年同期比较审核"},
 
     // The older quarterly form I202.
 
