@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPalette>
 #include <QTranslator>
 
@@ -35,6 +36,7 @@ void apply_look() {
   palette.setColor(QPalette::AlternateBase, QColor(0xF3, 0xF6, 0xFA));
   QApplication::setPalette(palette);
 
+  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
   auto* chinese = new QTranslator(qApp);
   if (chinese->load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QApplication::installTranslator(chinese);

@@ -22,6 +22,7 @@ namespace {
 
 // Rows 0 to 40 and columns 5 to 120 of the main window's cells.
 constexpr QSize kWindowSize(116 * kCellWidth, 41 * kCellHeight);
+constexpr int kPrintDialogWidth = 480;
 constexpr int kPercentages[] = {100, 125, 150, 200, 300};
 
 class PreviewWindow final : public DeskDialog<> {
@@ -109,6 +110,7 @@ class PreviewWindow final : public DeskDialog<> {
     DeskDialog<QPrintDialog> dialog(desk(), &printer);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage);
     dialog.setMinMax(1, page_->maximum());
+    dialog.layout()->addItem(new QSpacerItem(kPrintDialogWidth, 0, QSizePolicy::Minimum));
     dialog.present_on_screen();
     return dialog.wait_for_answer() == QDialog::Accepted;
   }

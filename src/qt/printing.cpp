@@ -19,7 +19,8 @@ constexpr double kThinRule = 0.4;
 constexpr double kHeavyRule = 1;
 
 void paint_text(QPainter& painter, const PageText& line, QFont font) {
-  font.setBold(line.bold);
+  const bool on_screen = dynamic_cast<const QPrinter*>(painter.device()) == nullptr;
+  font.setBold(line.bold && !on_screen);
   const QString text = qt_text(line.text);
   // Bold letters, and those of a substitute font, may be wider than the cells they were given.
   const double natural = QFontMetricsF(font, painter.device()).horizontalAdvance(text);
@@ -31,6 +32,8 @@ void paint_text(QPainter& painter, const PageText& line, QFont font) {
   painter.translate(line.left, line.top + line.size * kBaseline);
   painter.scale(scale * squeeze, scale);
   painter.drawText(QPointF(), text);
+  // The font's fine strokes pale on a screen, and Qt's own emboldening smears them.
+  if (on_screen) painter.drawText(QPointF(line.bold ? kDesignSize / 16.0 : 0, 0), text);
   painter.restore();
 }
 

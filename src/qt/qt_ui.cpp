@@ -79,6 +79,7 @@ std::string QtUi::choose_folder(std::string_view start, std::string_view prompt)
   DeskDialog<QFileDialog> dialog(desk_);
   dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
   dialog.setFileMode(QFileDialog::Directory);
+  dialog.setViewMode(QFileDialog::List);
   dialog.setWindowTitle("选择目录");
   if (!start.empty()) dialog.setDirectory(qt_text(start));
   if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout());

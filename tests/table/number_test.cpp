@@ -1,0 +1,48 @@
+#include "table/number.h"
+
+#include "support/office.h"
+
+namespace vemo {
+namespace {
+
+TEST(Number, ReadsWhatProducersWriteAndNothingElse) {
+  const std::pair<const char*, const char*> read[] = {
+      {" -12 ", "-12.00"},
+      {"+3.5", "3.50"},
+      {".25", "0.25"},
+      {"7.", "7.00"},
+      {"1.5E+3", "1500.00"},
+      {"25e-2", "0.25"},
+      {"99999999999999999999.99", "99999999999999999999.99"},
+  };
+  for (const auto& [text, value] : read) EXPECT_EQ(Number::parse(text).value_or(-1).str(2), value);
+  for (const char* text : {"", "-", ".", "1 2", "1,000", "12a", "1e", "1e99", "--1"}) {
+    EXPECT_FALSE(Number::parse(text)) << text;
+  }
+  EXPECT_EQ(Number::parse_leading(" 07a"), 7);
+  EXPECT_EQ(Number::parse_leading("A7"), 0);
+}
+
+TEST(Number, RoundsOnceWithHalvesAwayFromZero) {
+  EXPECT_EQ((Number(1000) / 16).str(), "63");
+  EXPECT_EQ((Number(1000) / -16).str(), "-63");
+  EXPECT_EQ((Number(2000) / 3).str(), "667");
+  EXPECT_EQ((Number(-1) / 3).str(), "0");
+  EXPECT_EQ((Number(-1) / 200).str(2), "-0.01");
+  EXPECT_EQ((Number(1449) / 1000).str(), "1");
+}
+
+TEST(Number, StaysExactWhereBinaryFractionsDoNot) {
+  EXPECT_EQ(Number(1) / 10 + Number(2) / 10, Number(3) / 10);
+  EXPECT_EQ(Number(1) / 3 + Number(1) / 6, Number(1) / 2);
+  EXPECT_LT(Number(9'007'199'254'740'992) / 3, Number(9'007'199'254'740'993) / 3);
+}
+
+TEST(Number, AResultOutOfRangeIsAnError) {
+  const Number huge = Number::parse("1e30").value_or(0);
+  EXPECT_THAT(error_of([&] { (huge * huge).str(); }), HasSubstr("数值太大"));
+  EXPECT_THAT(error_of([&] { huge.whole(); }), HasSubstr("数值太大"));
+}
+
+}  // namespace
+}  // namespace vemo

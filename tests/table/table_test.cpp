@@ -1,0 +1,162 @@
+#include "table/table.h"
+
+#include "support/office.h"
+#include "table/order.h"
+#include "table/table_editor.h"
+#include "table/total.h"
+#include "table/watched_file_system.h"
+#include "table/worksheet.h"
+
+namespace vemo {
+namespace {
+
+class Tables : public ::testing::Test {
+ protected:
+  /// The table "t" with a code, a name and a figure.
+  Table make(const std::vector<std::array<const char*, 3>>& rows) {
+    TableWriter writer(folder, "t", schema, Durability::kFlushed);
+    for (const auto& values : rows) {
+      RecordBuffer record(schema);
+      for (std::size_t i = 0; i < values.size(); ++i) {
+        record.set(schema.fields()[i], to_gbk(values[i]));
+      }
+      writer.add(record);
+    }
+    return writer.commit();
+  }
+
+  static Lines all_of(const Table& table) {
+    return rows_of(table, table.records(), "code name pay");
+  }
+  std::string bytes_of(std::string_view file) const {
+    return std::string(folder.read(file)->bytes());
+  }
+
+  TemporaryFolder folder;
+  const Schema schema{"t.dbf", {{"code", 'C', 2}, {"name", 'C', 5}, {"pay", 'N', 6, 2}}};
+};
+
+TEST_F(Tables, AnOutsideReaderReadsWhatWasWrittenEditedAndAppended) {
+  make({{"b", "统计局", "-1.5"}, {"a", "", "2.345"}});
+  TableEditor editor(folder, "t");
+  editor.set(2, schema.field("name"), to_gbk("甲"));
+  editor.append(RecordBuffer(schema));
+
+  EXPECT_EQ(python("import sys, dbfread\n"
+                   "t = dbfread.DBF(sys.argv[1])\n"
+                   "print(t.header.dbversion, t.encoding, t.header.numrecords, t.field_names)\n"
+                   "print([list(r.values()) for r in t])\n",
+                   folder.locate("t.dbf")),
+            "3 cp936 3 ['CODE', 'NAME', 'PAY']\n"
+            "[['b', '统计', -1.5], ['a', '甲', 2.35], ['', '', 0.0]]\n");
+}
+
+TEST_F(Tables, AnOutsideReaderReadsAWorksheet) {
+  write_worksheet(folder, "全部.xls", make({{"01", "总计", "123.25"}}));
+  EXPECT_EQ(python("import sys, xlrd\n"
+                   "book = xlrd.open_workbook(sys.argv[1])\n"
+                   "sheet = book.sheet_by_index(0)\n"
+                   "print(book.biff_version, [sheet.row_values(r) for r in range(sheet.nrows)])\n",
+                   folder.locate("全部.xls")),
+            "21 [['code', 'name', 'pay'], ['01', '总计', 123.25]]\n");
+}
+
+TEST_F(Tables, ReadsOtherProducersFilesAndConvertsTheirTypes) {
+  python(R"(import struct, sys
+fields = [(b'Code', b'N', 6, 2), (b'MEMO', b'M', 4, 0), (b'NAME', b'D', 8, 0), (b'PAY', b'C', 5, 0),
+          (b'F', b'F', 8, 0), (b'OK', b'L', 1, 0)]
+rows = [b'  11.00\1\2\3\4' b'20170115' b' 7.5\0' b'  1.5E+2' b'T',
+        b'*      \0\0\0\0' b'        ' b'\0\0\0\0\0' b'********' b'?']
+head = b''.join(struct.pack('<11sc4xBB14x', *f) for f in fields) + b'\r' + bytes(263)
+open(sys.argv[1], 'wb').write(
+    struct.pack('<B3xIHH20x', 0x30, 2, 32 + len(head), 33) + head + b''.join(rows)))",
+         folder.path() / "THEIRS.DBF");
+  const Table theirs(folder, "theirs");
+  EXPECT_THAT(rows_of(theirs, theirs.records(), "f ok"), ElementsAre("150|T", "0|?"));
+  EXPECT_FALSE(theirs.schema().find("memo"));
+
+  TableWriter writer(make({}));
+  writer.add_by_name(theirs.schema(), theirs.records());
+  EXPECT_THAT(all_of(writer.commit()), ElementsAre("11|20170|7.50", "||0.00"));
+}
+
+TEST_F(Tables, AFileCutShortAnywhereIsAnErrorThatNamesIt) {
+  make({{"a", "甲", "1"}, {"b", "乙", "2"}});
+  const std::string whole = bytes_of("t.dbf");
+  // The last byte is the end mark, which may be missing.
+  for (std::size_t size = 0; size + 1 < whole.size(); ++size) {
+    write_file(folder, "cut.dbf", whole.substr(0, size), Durability::kWorkFile);
+    EXPECT_THAT(error_of([&] { Table(folder, "cut").size(); }), HasSubstr("cut.dbf")) << size;
+  }
+  write_file(folder, "text.dbf", std::string(20'000, 'A'));
+  EXPECT_EQ(error_of([&] { Table(folder, "text").size(); }), "text.dbf不是数据表文件");
+  EXPECT_EQ(error_of([&] { Table(folder, "ld/none").size(); }), "找不到文件ld/none.dbf");
+}
+
+TEST_F(Tables, ANumberThatDoesNotFitOrIsNoneNamesItsPlaceAndChangesNothing) {
+  const Table table = make({{"a", "", "1"}, {"b", "", "999.99"}});
+  const Field pay = table.field("pay");
+  const std::string before = bytes_of("t.dbf");
+  EXPECT_EQ(error_of([&] {
+              update_table(table, [&](RecordBuffer& row) { row.set(pay, row.number(pay) + 1); });
+            }),
+            "t.dbf的字段pay只有6位，放不下1000.99");
+  EXPECT_EQ(bytes_of("t.dbf"), before);
+  EXPECT_THAT(folder.files().list(folder.path()), ElementsAre("t.dbf"));
+
+  folder.files()
+      .open_for_update(folder.locate("t.dbf"))
+      ->write(table.offset_of(1) + pay.offset, "x");
+  EXPECT_EQ(error_of([&] { table[1].number(pay); }), "t.dbf第2条记录的字段pay：“x99.99”不是数字");
+}
+
+TEST_F(Tables, WhatDidNotChangeIsNotWrittenAndOneFieldIsWrittenInPlace) {
+  make({{"a", "", "1"}, {"b", "", "2"}});
+  std::vector<FileOperation> writes;
+  WatchedFileSystem files(system_files(), [&](FileOperation operation, const Path&) {
+    if (operation != FileOperation::kList && operation != FileOperation::kRead) {
+      writes.push_back(operation);
+    }
+  });
+  TableEditor editor({files, folder.path()}, "t");
+  update_table(
+      editor.table(), [](RecordBuffer&) {}, DeletedRecords::kPack);
+  editor.set(1, schema.field("code"), "a");
+  EXPECT_THAT(writes, IsEmpty());
+
+  editor.set(1, schema.field("code"), "c");
+  EXPECT_THAT(writes, ElementsAre(FileOperation::kOpenForUpdate, FileOperation::kWrite,
+                                  FileOperation::kFlush));
+}
+
+TEST_F(Tables, AFileIsReplacedUnderTheSpellingItHas) {
+  write_file(folder, "LD1011.TXT", "old");
+  write_file(folder, "ld1011.txt", "new");
+  EXPECT_THAT(folder.files().list(folder.path()), ElementsAre("LD1011.TXT"));
+  EXPECT_EQ(bytes_of("Ld1011.txt"), "new");
+}
+
+TEST_F(Tables, OrdersAndLookUpsKeepEqualKeysInStoredOrder) {
+  const Table table = make({{"b", "1", "0"}, {"a", "2", "0"}, {"b", "3", "0"}, {" b", "4", "0"}});
+  EXPECT_THAT(rows_of(table, sorted(table, "code"), "name"), ElementsAre("4", "2", "1", "3"));
+  EXPECT_THAT(rows_of(table, Lookup(table, "code").all("b  "), "name"), ElementsAre("1", "3"));
+  EXPECT_FALSE(Lookup(table, "code").contains(""));
+}
+
+TEST_F(Tables, ATotalHasARecordForEachRunOfAdjacentKeys) {
+  const Table table =
+      make({{"a", "1", "0.1"}, {"a", "2", "0.2"}, {"b", "3", "5"}, {"a", "4", "7"}});
+  const RecordBuffers totals = total(table.records(), table.fields("code"), table.fields("pay"));
+  EXPECT_THAT(rows_of(table, records_of(totals), "code name pay"),
+              ElementsAre("a|1|0.30", "b|3|5.00", "a|4|7.00"));
+}
+
+TEST_F(Tables, TheLockOnAFolderHasOneHolderAtATime) {
+  std::unique_ptr<FolderLock> first = system_files().try_lock(folder.path());
+  EXPECT_TRUE(first && !system_files().try_lock(folder.path()));
+  first.reset();
+  EXPECT_TRUE(system_files().try_lock(folder.path()));
+}
+
+}  // namespace
+}  // namespace vemo
