@@ -23,4 +23,11 @@ void vemoxsd(Context& context);
 void print_periodic_transcript(Context& context);
 void list_unit_changes(Context& context);
 
+void d32p(Context& context);
+void d32p1(Context& context);
+void d32p2(Context& context);
+void d32p3(Context& context);
+void d32p4(Context& context);
+void dyhz104d(Context& context);
+
 }  // namespace vemo

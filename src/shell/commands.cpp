@@ -37,6 +37,26 @@ constexpr Command kCommands[] = {
     {"vemoxsy", vemoxsy, "打印一个单位的102-1表"},
 
     // Annual summaries and their prints.
+    {"m32p", m32p, "汇总QAN102-2表"},
+    {"m32py", m32py, "汇总102-1表岗位工资"},
+    {"m32p1", m32p1, "汇总QAN102-2表，只查汇总要用的代码，私营单列"},
+    {"m32p2", m32p2, "汇总四上单位的QAN102-2表"},
+    {"m32p3", m32p3, "汇总QAN102-2表，不含从一套表导入的单位"},
+    {"m32p1s", m32p1s, "汇总QAN102-2表，私营并入其他地方，另存电子表格"},
+    {"m32p1sy", m32p1sy, "同m32p1s，但不做汇总前检查"},
+    {"m32p1g", m32p1g, "同m32p1s"},
+    {"m33p", m33p, "汇总劳动情况表附表"},
+    {"gjhz", gjhz, "按ld/hy1定义的各行汇总QAN102-2表"},
+    {"dyhz1041", dyhz1041, "打印QAN102-2表汇总表"},
+    {"dyhz1041y", dyhz1041y, "打印102-1表汇总表"},
+    {"dyhz1041g", dyhz1041g, "按格式ld/dy1041g打印QAN102-2表汇总表"},
+    {"dyhz1041s", dyhz1041s, "按格式ld/dy1041s打印QAN102-2表汇总表"},
+    {"dyhz1042", dyhz1042, "打印从业人员变动情况汇总表"},
+    {"dyhz1043", dyhz1043, "打印劳动情况表附表汇总表"},
+    {"dyhzgj1", dyhzgj1, "打印gjhz汇总的人数"},
+    {"dyhzgj2", dyhzgj2, "打印gjhz汇总的工资"},
+    {"scgl", scgl, "生成年报过录表"},
+    {"dygl", dygl, "打印年报过录表"},
 
     // The periodic report.
     {"clear_periodic", clear_periodic, "定报数据初始化：删除全部定报数据"},
@@ -54,6 +74,12 @@ constexpr Command kCommands[] = {
     {"list_unit_changes", list_unit_changes, "打印定报比年报增加和减少的单位"},
 
     // Periodic summaries and their print.
+    {"d32p", d32p, "汇总QAN202-2表"},
+    {"d32p1", d32p1, "汇总QAN202-2表，只查汇总要用的代码，私营单列"},
+    {"d32p2", d32p2, "汇总四上单位的QAN202-2表"},
+    {"d32p3", d32p3, "汇总QAN202-2表，不含从一套表导入的单位"},
+    {"d32p4", d32p4, "同d32p1，但用模板ld/hbtg，另存电子表格"},
+    {"dyhz104d", dyhz104d, "打印QAN202-2表汇总表，平均工资按月计"},
 
     // Backup, merge, export and import.
     {"open_annual_backup", open_annual_backup, "菜单中的年报数据备份，即xq21"},

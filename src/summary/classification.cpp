@@ -89,6 +89,19 @@ RecordEdit affiliation_level(const Folder& lj, const Schema& units) {
   };
 }
 
+/// In the conditions of the sections, @ stands for the industry code.
+Gbk with_industry_code(GbkView condition) {
+  const std::string_view bytes = condition.bytes();
+  std::string result;
+  // By characters, because the second byte of a Chinese one can look like @.
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::string_view character = bytes.substr(at, gbk_character_size(bytes, at));
+    result += character == "@" ? "b07" : character;
+    at += character.size();
+  }
+  return Gbk::of_bytes(std::move(result));
+}
+
 RecordEdit industry_section(const Folder& lj, const Schema& units) {
   const Table sections(lj, "ld/b071");
   const Field section = sections.field("b071");
@@ -96,7 +109,8 @@ RecordEdit industry_section(const Folder& lj, const Schema& units) {
   const Field b071 = units.field("b071");
   std::vector<Assignment> assignments;
   for (const Record row : sections.records()) {
-    assignments.push_back({b071, Gbk(row.text(section)), stored_condition(row, tj, units)});
+    assignments.push_back({b071, Gbk(row.text(section)),
+                           stored_condition(with_industry_code(row.text(tj)), row, tj, units)});
   }
   return assign(std::move(assignments));
 }

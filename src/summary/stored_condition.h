@@ -4,9 +4,9 @@
 
 namespace vemo {
 
-/// The condition on units that `row` of a table of definitions holds in its field `tj`. Every @ in
-/// it stands for the industry code b07. One that cannot be evaluated is an error that names table,
-/// row and text.
-Condition stored_condition(Record row, const Field& tj, const Schema& units);
+/// Parses `text`, which comes from the field `tj` of `row` in a table of definitions, as a
+/// condition on units. One that cannot be evaluated is an error that names table, row and text.
+Condition stored_condition(GbkView text, Record row, const Field& tj, const Schema& units,
+                           TextComparison comparison = TextComparison::kWholeValues);
 
 }  // namespace vemo

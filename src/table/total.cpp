@@ -6,9 +6,7 @@ namespace vemo {
 
 std::vector<Number> sums_of(std::span<const Record> records, const Fields& fields) {
   std::vector<Number> sums(fields.size());
-  for (const Record record : records) {
-    for (std::size_t i = 0; i < fields.size(); ++i) sums[i] += record.number(fields[i]);
-  }
+  for (const Record record : records) add_figures(record, fields, sums);
   return sums;
 }
 

@@ -8,6 +8,11 @@
 
 namespace vemo {
 
+/// Adds the value of each of `fields` in `record` to its place in `sums`.
+inline void add_figures(Record record, const Fields& fields, std::vector<Number>& sums) {
+  for (std::size_t i = 0; i < fields.size(); ++i) sums[i] += record.number(fields[i]);
+}
+
 /// The exact sum of each of `fields` over `records`.
 std::vector<Number> sums_of(std::span<const Record> records, const Fields& fields);
 
