@@ -14,6 +14,8 @@ constexpr std::string_view kI202Errors = "lz/ldcc";
 /// The totals by group a2 and row a5, of which groups 1 to 5 go to the office above.
 constexpr std::string_view kI202Summary = "lz/ldjg1";
 constexpr std::string_view kI202SummaryPrint = "lz/jg1";
+/// Remade by the record-set audit and by the summary, each in a layout of its own.
+constexpr std::string_view kI202Scratch = "lz/mn";
 
 /// The fields that identify a record of the data table, and order it.
 constexpr std::string_view kI202DataKey = "a1 a5";

@@ -117,6 +117,23 @@ constexpr Command kCommands[] = {
     {"compare_periodic_prev_year", compare_periodic_prev_year, "定报与去年同期比较审核"},
 
     // The older quarterly form I202.
+    {"m61", m61, "把年报单位登记到I202代码表"},
+    {"ld23", ld23, "录入、修改I202代码表"},
+    {"ld21", ld21, "录入、修改I202表"},
+    {"ld431a", ld431a, "删除全部I202表数据"},
+    {"ld431c", ld431c, "删除全部I202代码表"},
+    {"dbsh", dbsh, "选择并运行I202表的各项审核"},
+    {"ld330", ld330, "审核I202代码表"},
+    {"ld311", ld311, "I202表审核：未录的报表编号"},
+    {"ld312", ld312, "I202表审核：记录增减"},
+    {"ld313", ld313, "I202表审核：行平衡"},
+    {"ld314", ld314, "I202表审核：综合表的列平衡"},
+    {"ld315", ld315, "I202表审核：其他关系"},
+    {"jc", jc, "设定I202表其他关系审核的界限"},
+    {"ld41", ld41, "按经济类型汇总I202表"},
+    {"dy4041", dy4041, "打印I202表的一组汇总结果"},
+    {"dy4042", dy4042, "打印I202表的汇总表LD404-2"},
+    {"vemoxd", vemoxd, "打印一个单位的I202基层表"},
 
     // Its backup, merge, export and import.
     {"bfdb", bfdb, "备份I202表的原始数据、汇总结果或代码表"},
