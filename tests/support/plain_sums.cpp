@@ -63,7 +63,7 @@ std::vector<Values> fill_with_sample(const Office& office, std::string_view tabl
     unit["w52"] = std::to_string(i % 3);
     if (i % 7 == 0) unit["b08"] = "10";
     if (i % 11 == 0) unit["b07"] = i % 2 == 0 ? "9600" : "0111";
-    if (i % 13 == 0) unit["b06"] = "141", unit["b19"] = "1", unit["b80"] = "1";
+    if (i % 13 == 0 && unit["b19"] == "1") unit["b06"] = "141";
     if (i % 9 == 0 && with_private_units) unit["b06"] = std::to_string(171 + i % 4);
   }
   office.fill(table, units);
