@@ -18,6 +18,7 @@ constexpr std::string_view kTitle = "数据备份";
 
 struct ExportSource {
   std::string_view units;
+  Table (&classify)(const Folder& lj);
   /// The work table from which the file is written.
   std::string_view copy;
   std::string_view no_units;
@@ -25,23 +26,22 @@ struct ExportSource {
 };
 
 constexpr ExportSource annual(std::string_view before_count) {
-  return {kAnnualUnits, "zh/vemo", "年报表无数据，不能导出", before_count};
+  return {kAnnualUnits, m31p, "zh/vemo", "年报表无数据，不能导出", before_count};
 }
 
 constexpr ExportSource periodic(std::string_view before_count) {
-  return {kPeriodicUnits, "zh/vemod", "定报表无数据，不能导出", before_count};
+  return {kPeriodicUnits, d31p, "zh/vemod", "定报表无数据，不能导出", before_count};
 }
 
 /// Classifies the units and takes the run as far as the writing. Returns the copy to write from,
 /// or nothing if the run has ended.
 std::optional<Table> begin_export(Transfer& run, const ExportSource& source) {
-  const Table stored(run.lj(), source.units);
-  if (stored.empty()) {
+  if (Table(run.lj(), source.units).empty()) {
     run.report(kTitle, source.no_units);
     run.close_form();
     return std::nullopt;
   }
-  const Table units = classify(stored);
+  const Table units = source.classify(run.lj());
   Table copy =
       write_table(run.lj(), source.copy, units.schema(), units.records(), Durability::kWorkFile);
   if (!run.key_wait_prompt() || !run.free_space_test(copy.schema().record_size())) {
@@ -94,6 +94,7 @@ constexpr std::string_view kUnitListFields =
 
 void export_unit_list(Transfer& run) {
   const std::optional<Table> copy = begin_export(run, {.units = kAnnualUnits,
+                                                       .classify = m31p,
                                                        .copy = "zh/vemo",
                                                        .no_units = "LD102-1表数据无数据，不能导出",
                                                        .before_count = "LD102-1表共有 "});

@@ -134,9 +134,7 @@ Table classify(const Table& units, const RecordEdit& afterwards) {
   return update_table(units, in_turn({classification(units.folder(), units.schema()), afterwards}));
 }
 
-Table m31p(const Folder& lj, const RecordEdit& afterwards) {
-  return classify(Table(lj, kAnnualUnits), afterwards);
-}
+Table m31p(const Folder& lj) { return classify(Table(lj, kAnnualUnits)); }
 
 Table d31p(const Folder& lj) { return classify(Table(lj, kPeriodicUnits)); }
 

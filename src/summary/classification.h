@@ -17,7 +17,7 @@ RecordEdit classification(const Folder& lj, const Schema& units);
 Table classify(const Table& units, const RecordEdit& afterwards = {});
 
 /// Classifies the annual units.
-Table m31p(const Folder& lj, const RecordEdit& afterwards = {});
+Table m31p(const Folder& lj);
 /// Classifies the periodic units.
 Table d31p(const Folder& lj);
 
