@@ -48,6 +48,7 @@ std::optional<int> parse_exponent(std::string_view text) {
 
 std::optional<Number> Number::parse(std::string_view text) {
   text = without_leading_blanks(text);
+  if (const std::optional<Number> plain = parse_plain(text)) return plain;
   text = text.substr(0, text.find_last_not_of(' ') + 1);
   const std::string_view mantissa = text.substr(0, mantissa_size(text));
   const std::optional<int> exponent = parse_exponent(text.substr(mantissa.size()));
@@ -68,6 +69,23 @@ std::optional<Number> Number::parse(std::string_view text) {
   return shift >= 0 ? Number(value * power_of_ten(shift), 1) : Number(value, power_of_ten(-shift));
 }
 
+std::optional<Number> Number::parse_plain(std::string_view text) {
+  constexpr std::size_t kSafeDigits = 18;
+  if (text.empty() || text.size() > kSafeDigits || !is_digit(text[0])) return std::nullopt;
+  std::int64_t digits = 0;
+  std::size_t at = 0;
+  for (; at < text.size() && is_digit(text[at]); ++at) digits = digits * 10 + (text[at] - '0');
+  if (at < text.size() && text[at++] != '.') return std::nullopt;
+
+  // Without the zeros at its end "12.000" is a whole number, which is the fastest to work with.
+  while (text.size() > at && text.back() == '0') text.remove_suffix(1);
+  std::int64_t scale = 1;
+  for (; at < text.size() && is_digit(text[at]); ++at, scale *= 10) {
+    digits = digits * 10 + (text[at] - '0');
+  }
+  return at == text.size() ? std::optional(Number(digits, scale)) : std::nullopt;
+}
+
 Number Number::parse_leading(std::string_view text) {
   text = without_leading_blanks(text);
   return parse(text.substr(0, mantissa_size(text))).value_or(0);
@@ -84,13 +102,19 @@ Number Number::rounded(int decimals) const {
 }
 
 std::string Number::str(int decimals) const {
-  const Wide scaled = rounded(decimals).numerator_;
+  const bool whole = denominator_ == 1;
+  const Wide scaled = whole ? numerator_ : rounded(decimals).numerator_;
   const auto narrow = static_cast<std::int64_t>(scaled);
   std::string text = narrow == scaled ? fmt::format_int(narrow).str() : fmt::format("{}", scaled);
   if (decimals == 0) return text;
 
-  const std::size_t sign = scaled < 0 ? 1 : 0;
   const auto places = static_cast<std::size_t>(decimals);
+  if (whole) {
+    text += '.';
+    while (decimals-- > 0) text += '0';
+    return text;
+  }
+  const std::size_t sign = scaled < 0 ? 1 : 0;
   if (text.size() - sign <= places) text.insert(sign, places + 1 - (text.size() - sign), '0');
   text.insert(text.size() - places, 1, '.');
   return text;

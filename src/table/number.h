@@ -66,6 +66,8 @@ class Number {
     if (__builtin_mul_overflow(a, b, &result)) throw_overflow();
     return result;
   }
+  /// A short cut for parse(): a few digits, perhaps with decimals, and nothing else.
+  static std::optional<Number> parse_plain(std::string_view text);
   static Wide power_of_ten(int exponent);
   static Number add_unlike(const Number& a, const Number& b);
   [[noreturn]] static void throw_overflow();

@@ -25,10 +25,10 @@ Error not_a(std::string_view kind, GbkView text, const std::string& place) {
 }  // namespace
 
 Number Record::unusual_number(const Field& field) const {
-  const std::string_view value = text(field).bytes();
-  const std::size_t start = value.find_first_not_of(std::string_view(" \0", 2));
-  if (start == std::string_view::npos || value[start] == '*') return 0;
-  const std::optional<Number> number = Number::parse(value.substr(start));
+  std::string_view value = text(field).bytes();
+  while (value.starts_with(' ') || value.starts_with('\0')) value.remove_prefix(1);
+  if (value.empty() || value.starts_with('*')) return 0;
+  const std::optional<Number> number = Number::parse(value);
   if (!number) throw not_a("数字", text(field), place_of(field, position_));
   return *number;
 }
