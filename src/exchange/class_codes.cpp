@@ -12,7 +12,7 @@ constexpr GbkView kCentral = "10";
 /// The total and the five categories stand before the first industry section.
 constexpr int kRowsBeforeSections = 6;
 
-Gbk industry_row(GbkView section) {
+Gbk row_of_section(GbkView section) {
   const Number row = Number::parse_leading(section.bytes()) + kRowsBeforeSections;
   return Gbk::of_bytes(fmt::format("{:02}", row.whole()));
 }
@@ -43,7 +43,7 @@ RecordEdit store_class_codes(const Schema& schema) {
           a4 = schema.field("a4")](RecordBuffer& unit) {
     unit.set(a2, economic_type(unit.text(b06), unit.text(b08)));
     unit.set(a3, category_row(unit.text(b80)));
-    unit.set(a4, industry_row(unit.text(b071)));
+    unit.set(a4, row_of_section(unit.text(b071)));
   };
 }
 
