@@ -44,5 +44,18 @@ TEST(Number, AResultOutOfRangeIsAnError) {
   EXPECT_THAT(error_of([&] { huge.whole(); }), HasSubstr("数值太大"));
 }
 
+TEST(Number, OnlyZerosAmongTheDecimalsCountForNothing) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"1200", "1200.000"},
+      {"120.", "120.000"},
+      {"120.000", "120.000"},
+      {"0.050", "0.050"},
+      {"1.0E+10", "10000000000.000"},
+      {"-20", "-20.000"},
+      {"999999999999999999", "999999999999999999.000"}};
+  for (const auto& [text, written] : cases) EXPECT_EQ(Number::parse(text).value().str(3), written);
+  EXPECT_FALSE(Number::parse("1.2.0"));
+}
+
 }  // namespace
 }  // namespace vemo
