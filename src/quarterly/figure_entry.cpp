@@ -20,7 +20,6 @@ constexpr Cell kName{0, 34};
 constexpr Cell kRecordNumber{0, 74};
 constexpr Cell kPrompt{36, 2};
 constexpr int kRecordNumberWidth = 4;
-constexpr std::size_t kUnitCodeSize = 9;
 
 /// What a new data record takes from its form. The codes have other names in the code table.
 constexpr std::string_view kIdentity = "a1 a a2 a3 a4";
@@ -84,7 +83,7 @@ class FigureEntry {
   /// the user sees which form that is.
   bool ld1_v(std::string& text) {
     const Gbk code = to_gbk(text);
-    if (code.view().size() != kUnitCodeSize) return true;
+    if (code.view().size() != kUnitCodeWidth) return true;
     const Field a1 = codes_.field("a1");
     std::optional<GbkView> lowest;
     for (const Record form : codes_.records()) {

@@ -5,19 +5,6 @@
 #include "quarterly/tables.h"
 
 namespace vemo {
-namespace {
-
-constexpr int kFigures = 44;
-
-Fields numbered_fields(const Schema& schema, char letter, int first, int last) {
-  Fields fields;
-  for (int number = first; number <= last; ++number) {
-    fields.push_back(schema.field(fmt::format("{}{}", letter, number)));
-  }
-  return fields;
-}
-
-}  // namespace
 
 Gbk row_code(const Number& row) { return Gbk::of_bytes(fmt::format("{:>2}", row.str())); }
 
@@ -25,10 +12,20 @@ bool begins_with_economic_type(GbkView text) { return text.left(1) >= "1" && tex
 
 bool is_basic_row(GbkView a5) { return a5 == GbkView::of_bytes(kBasicFormRow); }
 
-Fields figure_fields(const Schema& data) { return numbered_fields(data, 'd', 1, kFigures); }
+std::string figures_up_to(int last) {
+  std::string names = " ";
+  for (int figure = 1; figure <= last; ++figure) names += fmt::format("d{} ", figure);
+  return names;
+}
+
+Fields figure_fields(const Schema& data) { return data.fields(figures_up_to(44)); }
 
 Fields row_flags(const Schema& codes, RowRange rows) {
-  return numbered_fields(codes, 'b', rows.first, rows.last);
+  Fields flags;
+  for (int row = rows.first; row <= rows.last; ++row) {
+    flags.push_back(codes.field(fmt::format("b{}", row)));
+  }
+  return flags;
 }
 
 }  // namespace vemo

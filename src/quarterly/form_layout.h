@@ -22,6 +22,9 @@ constexpr RowRange kTotalRow{1, 1};
 constexpr RowRange kCategoryRows{2, 6};
 constexpr RowRange kIndustryRows{7, 26};
 
+/// A form number is the economic type followed by a code of this width.
+constexpr std::size_t kUnitCodeWidth = 9;
+
 /// The kinds of form, as a0 of the code table holds them.
 constexpr GbkView kBasicForm = "1";
 constexpr GbkView kCompositeForm = "2";
@@ -37,6 +40,9 @@ bool begins_with_economic_type(GbkView text);
 
 /// Whether a record with the row `a5` is the one record of a basic form.
 bool is_basic_row(GbkView a5);
+
+/// The names d1 to d`last`, as a list with a blank at either end.
+std::string figures_up_to(int last);
 
 /// d1 to d44.
 Fields figure_fields(const Schema& data);

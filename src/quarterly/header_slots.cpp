@@ -11,7 +11,7 @@ namespace vemo {
 Slot form_number_slot(Cell at) {
   return {.name = "a1",
           .at = at,
-          .width = 10,
+          .width = 1 + kUnitCodeWidth,
           .mask = Mask::kDigitThenUpperCase,
           .valid = [](std::string& text) {
             return text.empty() || begins_with_economic_type(to_gbk(text));

@@ -23,16 +23,15 @@ constexpr AverageWage kMonthlyAverages[] = {
     {"wa5", "d26", "d25"},  // off-post staff
 };
 
-/// All work tables have the layout of the data table. While the groups are totalled, the name
-/// field `a` holds the key: the group followed by the row.
+/// All work tables have the layout of the data table. In lz/mn to lz/mn3 the name field `a`
+/// holds the group followed by the row.
 class Summary {
  public:
   explicit Summary(const Table& data) : lj_(data.folder()), layout_(data.schema()) {}
 
   /// The records of the summary result, in the order of group and row.
   RecordBuffers totals_of(const Records& records) const {
-    const Table spread = write_spread(records);
-    RecordBuffers result = total_by(a_, spread.records());
+    RecordBuffers result = spread_and_total(records);
 
     RecordBuffers regrouped = result;
     for (RecordBuffer& row : regrouped) {
@@ -40,9 +39,10 @@ class Summary {
       if (type != "3") put_in_group(row, type < "3" ? GbkView("6") : GbkView("7"));
     }
     const auto is_combined = [&](Record row) { return row.text(a2_) != "3"; };
-    const RecordBuffers by_ownership = total_by(a_, selected(records_of(regrouped), is_combined));
+    const RecordBuffers by_ownership =
+        total_by_group_and_row(selected(records_of(regrouped), is_combined));
     for (RecordBuffer& row : regrouped) put_in_group(row, "8");
-    const RecordBuffers overall = total_by(a_, records_of(regrouped));
+    const RecordBuffers overall = total_by_group_and_row(records_of(regrouped));
 
     write_work_table("lz/mn1", records_of(regrouped));
     write_work_table("lz/mn2", records_of(by_ownership));
@@ -73,13 +73,16 @@ class Summary {
   }
 
  private:
-  /// The rows of the composite forms, and each basic form once in each of its three rows.
-  Table write_spread(const Records& records) const {
+  /// Writes the rows of the composite forms, and each basic form once in each of its three rows,
+  /// into the scratch table. Returns their totals by economic type and row.
+  RecordBuffers spread_and_total(const Records& records) const {
+    TotalsByKey by_type({a2_, a5_}, figures_);
     const auto is_basic = [&](Record record) { return is_basic_row(record.text(a5_)); };
     const Records basic = selected(records, is_basic);
     const auto put_in_row = [&](RecordBuffer& record, GbkView row) {
       record.set(a5_, row);
       put_in_group(record, record.text(a2_));
+      by_type.add(record);
     };
 
     TableWriter spread(lj_, kI202Scratch, layout_, Durability::kWorkFile);
@@ -88,7 +91,8 @@ class Summary {
     spread.add(basic, [&](RecordBuffer& form) { put_in_row(form, " 1"); });
     spread.add(basic, [&](RecordBuffer& form) { put_in_row(form, " " + form.text(a3_)); });
     spread.add(basic, [&](RecordBuffer& form) { put_in_row(form, form.text(a4_)); });
-    return spread.commit();
+    spread.commit();
+    return by_type.totals();
   }
 
   void put_in_group(RecordBuffer& row, GbkView group) const {
@@ -115,11 +119,11 @@ class Summary {
                        [&](RecordBuffer& row) { identity.copy(group.front(), row); });
     writer.add(group);
     const Table rows = writer.commit();
-    return total_by(a5_, rows.records());
+    return total_by_group_and_row(rows.records());
   }
 
-  RecordBuffers total_by(const Field& key, const Records& records) const {
-    return total(sorted(records, {key}), {key}, figures_);
+  RecordBuffers total_by_group_and_row(const Records& records) const {
+    return total(sorted(records, {a2_, a5_}), {a2_, a5_}, figures_);
   }
 
   void write_work_table(std::string_view name, const Records& records) const {

@@ -1,4 +1,5 @@
 #include "quarterly/commands.h"
+#include "quarterly/form_layout.h"
 #include "quarterly/text_files.h"
 #include "quarterly/transfer_steps.h"
 #include "table/delimited_text.h"

@@ -1,6 +1,6 @@
 #include "quarterly/text_files.h"
 
-#include <fmt/core.h>
+#include "quarterly/form_layout.h"
 
 namespace vemo {
 namespace {
@@ -34,12 +34,6 @@ Gbk refilled(GbkView row, std::string_view digit, char lowest, char fill) {
 }
 
 }  // namespace
-
-std::string figures_up_to(int last) {
-  std::string names;
-  for (int figure = 1; figure <= last; ++figure) names += fmt::format(" d{} ", figure);
-  return names;
-}
 
 std::string own_summary_line() {
   return "a1 a5" + figures_up_to(30) + "dwfzr2 fr2 name2 tele2 b001";

@@ -17,17 +17,11 @@ constexpr std::string_view kDataTemplate = "zh/zh1sa";
 /// The work table in that layout.
 constexpr std::string_view kDataStaging = "zh/zh1s";
 
-/// The names d1 to d`last`, as a list.
-std::string figures_up_to(int last);
-
 /// A line of ld1jYYMM.txt as we write it, and as the online systems do.
 std::string own_summary_line();
 std::string outside_summary_line();
 /// A line of vemo30d.txt, the unified platform's query download.
 std::string query_line();
-
-/// A form number is the economic type followed by a code of this width, which the files hold alone.
-constexpr std::size_t kUnitCodeWidth = 9;
 
 // Each of these leaves a value that it does not know as it is.
 

@@ -4,6 +4,7 @@
 
 #include "exchange/class_codes.h"
 #include "quarterly/commands.h"
+#include "quarterly/form_layout.h"
 #include "quarterly/text_files.h"
 #include "quarterly/transfer_steps.h"
 #include "table/delimited_text.h"
@@ -84,7 +85,7 @@ void import_summary(Transfer& run) {
   run.show_hourglass();
   const Fields own_line = layout.fields(own_summary_line());
   const Fields outside_line = layout.fields(outside_summary_line());
-  const Fields figures = layout.fields(figures_up_to(44));
+  const Fields figures = figure_fields(layout.schema());
   const Field a5 = layout.field("a5");
   TableWriter staging(run.lj(), layout.name(), layout.schema(), Durability::kWorkFile);
   for (DelimitedReader lines(run.folder(), file); lines.next_line();) {

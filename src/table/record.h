@@ -33,8 +33,9 @@ class Record {
   Number number(const Field& field) const {
     // Nearly every figure is blanks followed by a few digits.
     constexpr std::size_t kSafeDigits = 18;
+    constexpr std::string_view kUsualPadding = "        ";  // Passed in one comparison.
     const std::string_view digits = stored(field);
-    std::size_t at = 0;
+    std::size_t at = digits.starts_with(kUsualPadding) ? kUsualPadding.size() : 0;
     while (at < digits.size() && digits[at] == ' ') ++at;
     if (digits.size() - at > kSafeDigits) return unusual_number(field);
     std::int64_t value = 0;

@@ -2,7 +2,18 @@
 
 #include <algorithm>
 
+#include "table/order.h"
+
 namespace vemo {
+namespace {
+
+RecordBuffer total_record(Record first, const Fields& summed, const std::vector<Number>& sums) {
+  RecordBuffer row(Record(first.bytes()));
+  for (std::size_t i = 0; i < summed.size(); ++i) row.set(summed[i], sums[i]);
+  return row;
+}
+
+}  // namespace
 
 std::vector<Number> sums_of(std::span<const Record> records, const Fields& fields) {
   std::vector<Number> sums(fields.size());
@@ -27,9 +38,20 @@ std::vector<std::span<const Record>> runs_of(const Records& records, const Field
 RecordBuffers total(const Records& records, const Fields& key, const Fields& summed) {
   RecordBuffers totals;
   for (const std::span<const Record> run : runs_of(records, key)) {
-    const std::vector<Number> sums = sums_of(run, summed);
-    RecordBuffer& row = totals.emplace_back(Record(run.front().bytes()));
-    for (std::size_t i = 0; i < summed.size(); ++i) row.set(summed[i], sums[i]);
+    totals.push_back(total_record(run.front(), summed, sums_of(run, summed)));
+  }
+  return totals;
+}
+
+void TotalsByKey::add(Record record) {
+  Group& group = groups_.try_emplace(key_of(record, key_), record, summed_.size()).first->second;
+  add_figures(record, summed_, group.sums);
+}
+
+RecordBuffers TotalsByKey::totals() const {
+  RecordBuffers totals;
+  for (const auto& [key, group] : groups_) {
+    totals.push_back(total_record(group.first, summed_, group.sums));
   }
   return totals;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "table/record.h"
@@ -23,6 +26,28 @@ std::vector<std::span<const Record>> runs_of(const Records& records, const Field
 /// One record for each run of `records`: the fields of `summed` hold the run's sums, all others
 /// the values of its first record. A sum too wide for its field is an error.
 RecordBuffers total(const Records& records, const Fields& key, const Fields& summed);
+
+/// Totals records by key as they pass by, so that they need be neither kept nor sorted.
+class TotalsByKey {
+ public:
+  TotalsByKey(Fields key, Fields summed) : key_(std::move(key)), summed_(std::move(summed)) {}
+
+  void add(Record record);
+  /// What total() gives for the added records once they are sorted by the key.
+  RecordBuffers totals() const;
+
+ private:
+  struct Group {
+    Group(Record record, std::size_t fields) : first(record), sums(fields) {}
+
+    RecordBuffer first;
+    std::vector<Number> sums;
+  };
+
+  Fields key_;
+  Fields summed_;
+  std::map<std::string, Group> groups_;
+};
 
 /// `schema` with those of `fields` widened that could not hold their value of `values`. A work
 /// table of totals takes this layout, so that no sum is refused on its way to the result.

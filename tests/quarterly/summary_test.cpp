@@ -2,6 +2,7 @@
 #include "quarterly/invented_forms.h"
 #include "quarterly/tables.h"
 #include "sample_forms.h"
+#include "table/table_writer.h"
 
 namespace vemo {
 namespace {
@@ -116,6 +117,22 @@ TEST_F(I202Summary, ATotalThatDoesNotFitLeavesNoResult) {
   EXPECT_THAT(error_of([&] { summarise(); }), HasSubstr("lz/ldjg1.dbf的字段d44"));
   EXPECT_THAT(rows(kI202Summary, "a2"), IsEmpty());
   EXPECT_THAT(rows(kI202SummaryPrint, "a2"), IsEmpty());
+}
+
+TEST_F(I202Summary, ADataTableWithDecimalsAndAFurtherFieldIsTotalledExactly) {
+  Fields fields = Table(lj, kI202Data).schema().fields();
+  for (Field& field : fields) {
+    if (field.numeric()) field = {.name = field.name, .type = 'N', .width = 9, .decimals = 2};
+  }
+  fields.insert(fields.begin(), {.name = "note", .width = 5});
+  write_table(lj, kI202Data, Schema("", fields), {}, Durability::kWorkFile);
+  fill(kI202Codes, {basic_form("1A"), basic_form("1B"), basic_form("1C")});
+  add(kI202Data,
+      {data_record("1A", "99", {{"d14", "0.3"}, {"d15", "0.1"}, {"d16", "0.2"}, {"note", "in"}}),
+       data_record("1B", "99", {{"d14", "7.25"}, {"d15", "7.25"}, {"note", "in"}}),
+       data_record("1C", "99", on_post("1", "9"))});
+  summarise("note='in'");
+  EXPECT_EQ(rows(kI202Summary, "a2 a5 d14 d15").at(0), "1| 1|7.55|7.35");
 }
 
 TEST_F(I202Summary, ManyFormsAddUpAsAnOutsideReaderAddsThem) {
