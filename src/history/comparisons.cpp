@@ -116,8 +116,9 @@ void compare_periodic_prev_period(Context& context) {
   const std::optional<ReportPeriod> period = period_or_dialog(context);
   if (!period) return;
   const int mon = period->mom;
-  if (mon <= 3 || mon > 9)
+  if (mon <= 3 || mon > 9) {
     return context.ui.xqts2("本定报日期无可比上期历史数据, 请按任意键返回！");
+  }
   const int sq = mon <= 6 ? 3 : 6;
 
   const Rules rules = {

@@ -57,25 +57,33 @@ void history_import(Context& context, std::string caption, const EarlierPeriod& 
                      [&](Transfer& run) { load_history(run, period); });
 }
 
-/// The import form of the periodic menu, for whichever period was chosen.
-void ls21(Context& context, const EarlierPeriod& period) {
-  history_import(context, "历史数据导入", period);
-}
-
-struct ChooserItem {
-  std::string text;
-  std::function<void()> open_import;
-};
-
-void history_chooser(Context& context, const std::vector<ChooserItem>& items) {
+/// Offers `items` and calls `open_import` with the index of each that the user chooses.
+void history_chooser(Context& context, std::vector<std::string> items,
+                     const std::function<void(std::size_t)>& open_import) {
   list_choice_form(context,
                    {.caption = "历史数据导入",
                     .background = "icon/clouds.jpg",
                     .list = {.prompt = "请选择要导入的数据：",
                              .headings = {"     数据类型"},
-                             .items = {items.size(), [&](std::size_t i) { return items[i].text; }}},
+                             .items = fixed_items(std::move(items))},
                     .action = "确定"},
-                   [&](const Choice& choice) { items[choice.index].open_import(); });
+                   [&](const Choice& choice) { open_import(choice.index); });
+}
+
+struct ChooserItem {
+  const char* text;
+  EarlierPeriod period;
+};
+
+constexpr ChooserItem kPeriodicMenuItems[] = {
+    {"1、2016年年报", {"vemo16", kAnnual}},       {"2、2017年1季报", {"vemod1703", kPeriodic}},
+    {"3、2017年2季报", {"vemod1706", kPeriodic}}, {"4、2016年1季报", {"vemod1603", kPeriodic}},
+    {"5、2016年2季报", {"vemod1606", kPeriodic}}, {"6、2016年3季报", {"vemod1609", kPeriodic}},
+};
+
+/// The import form of the periodic menu, for whichever period was chosen.
+void ls21(Context& context, const EarlierPeriod& period) {
+  history_import(context, "历史数据导入", period);
 }
 
 }  // namespace
@@ -89,39 +97,15 @@ void ls12(Context& context) {
 }
 
 void drls1(Context& context) {
-  history_chooser(context, {
-                               {"1、2015年年报", [&] { ls11(context); }},
-                               {"2、2016年3季报", [&] { ls12(context); }},
-                           });
+  history_chooser(context, {"1、2015年年报", "2、2016年3季报"},
+                  [&](std::size_t item) { item == 0 ? ls11(context) : ls12(context); });
 }
 
 void drls2(Context& context) {
-  history_chooser(context, {
-                               {"1、2016年年报",
-                                [&] {
-                                  ls21(context, {"vemo16", kAnnual});
-                                }},
-                               {"2、2017年1季报",
-                                [&] {
-                                  ls21(context, {"vemod1703", kPeriodic});
-                                }},
-                               {"3、2017年2季报",
-                                [&] {
-                                  ls21(context, {"vemod1706", kPeriodic});
-                                }},
-                               {"4、2016年1季报",
-                                [&] {
-                                  ls21(context, {"vemod1603", kPeriodic});
-                                }},
-                               {"5、2016年2季报",
-                                [&] {
-                                  ls21(context, {"vemod1606", kPeriodic});
-                                }},
-                               {"6、2016年3季报",
-                                [&] {
-                                  ls21(context, {"vemod1609", kPeriodic});
-                                }},
-                           });
+  std::vector<std::string> items;
+  for (const ChooserItem& item : kPeriodicMenuItems) items.emplace_back(item.text);
+  history_chooser(context, std::move(items),
+                  [&](std::size_t item) { ls21(context, kPeriodicMenuItems[item].period); });
 }
 
 }  // namespace vemo

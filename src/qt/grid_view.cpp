@@ -14,7 +14,7 @@ namespace {
 
 constexpr QSize kWindowSize(760, 410);
 constexpr int kRowHeight = 22;
-constexpr int kWidestColumn = 300;
+constexpr int kWidestColumn = 420;
 constexpr int kRowsMeasured = 50;
 
 class GridModel final : public QAbstractTableModel {

@@ -52,6 +52,7 @@ int show_message(Desk& desk, const Message& message) {
   const int space = (dialog.width() - buttons * kButtonSize.width()) / (buttons + 1);
   for (int index = 0; index < buttons; ++index) {
     auto* button = new QPushButton(qt_text(message.buttons[index]), &dialog);
+    button->setObjectName("answer");
     button->setGeometry({{space + index * (space + kButtonSize.width()), height}, kButtonSize});
     QObject::connect(button, &QPushButton::clicked,
                      [&dialog, index] { dialog.done(kFirstButton + index); });

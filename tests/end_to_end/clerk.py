@@ -1,0 +1,133 @@
+"""A clerk's day in the real program, through its menu and with real key events.
+
+The keys are sent as fast as they can be, without waiting for windows: none may be lost.
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+from dbfread import DBF
+
+PATIENCE_SECONDS = 120
+
+
+def press(*keys):
+    subprocess.run(["xdotool", "key", "--delay", "0", *keys], check=True)
+
+
+def type_text(*texts):
+    subprocess.run(["xdotool", "type", "--delay", "0", "".join(texts)], check=True)
+
+
+def wait_for(what, holds):
+    deadline = time.monotonic() + PATIENCE_SECONDS
+    while not holds():
+        if time.monotonic() > deadline:
+            sys.exit(f"waited in vain for {what}; the active window is {active_window()!r}")
+        time.sleep(0.02)
+
+
+def xdotool_says(*words):
+    return subprocess.run(["xdotool", *words], capture_output=True, encoding="utf-8").stdout.strip()
+
+
+def active_window():
+    return xdotool_says("getactivewindow", "getwindowname")
+
+
+def wait_for_window(title):
+    wait_for(f"the window {title}", lambda: active_window() == title)
+
+
+def rows(table, fields):
+    return [tuple(row[name.upper()] for name in fields.split()) for row in DBF(table)]
+
+
+def expect(found, wanted):
+    if found != wanted:
+        sys.exit(f"found {found!r}\nwanted {wanted!r}")
+
+
+def enter_legal_entity(code, name, industry):
+    # A slot that is filled to its end is left by itself.
+    type_text(code, "\n", name, "\n\n010000\n", industry, "Lake Road 1\n01001\n01001\n\n")
+    type_text("110", "1", "10", "1", "1", "10")
+    press("Next", "y")
+
+
+def enter_labour(code, persons, wages):
+    type_text(code, "\n\n\n", f"{persons}\n\n\n\n{persons}\n", "\n" * 7)
+    type_text(f"{persons}\n{persons}\n\n\n{wages}\n{wages}")
+    press("Next", "y")
+
+
+def work(program, office, home):
+    wait_for_window("2016年度Tovaro")
+    press("alt+a")
+    type_text("0001\nCity office\n\n\n\n20173\n\n")
+
+    press("alt+b", "2", "Return")
+    enter_legal_entity("a00000002", "Mill", "1310")
+    enter_legal_entity("a00000001", "Farm", "0000")
+    press("Return", "alt+b", "2", "Down", "Return")
+    enter_labour("a00000002", 10, 500)
+    enter_labour("a00000001", 20, 700)
+    press("Return")
+
+    press("alt+b", "6", "Return", "space")
+    wait_for_window("报表预览")
+    expect(rows(office / "ld/cwc.dbf", "b01 cwyl y"), [("A00000001", "行业代码2011填报范围不对", "0000")])
+    press("Escape", "alt+b", "2", "Return")
+    type_text("a00000001", "\n" * 5, "0111")
+    press("Next", "y", "Return")
+
+    press("alt+b", "7", "Return", "Return")
+    press("alt+b", "8", "Return", *["Down"] * 7, "Return")
+    wait_for_window("报表预览")
+    expect(rows(office / "ld/dy104.dbf", "zclx w52 w01 w12 w101")[0], ("全部", 2, 30, 1200, 40000))
+    press("Escape", "Escape")
+
+    press("alt+b", "1", "Return", "Return", "Return", "Return", "Escape")  # Backup.
+    press("alt+b", "Return", "y")  # Clear.
+    wait_for("the table to be cleared", lambda: rows(office / "ld/vemo.dbf", "b01") == [])
+    press("space", "alt+b", "1", "1", "Return", "Return")  # Merge.
+    type_text(f"{home}\n")
+    press("Return", "Return", "Return", "Escape", "alt+d")
+
+    expect(program.wait(PATIENCE_SECONDS), 0)
+    expect(rows(office / "data.dbf", "cs3 dwmc year mom"), [("0001", "City office", "2017", 3)])
+    expect(
+        rows(office / "ld/vemo.dbf", "b01 b02 b07 b071 w01 w12 wa1 bz1"),
+        [
+            ("A00000001", "Farm", "0111", "01", 20, 700, 35000, "1"),
+            ("A00000002", "Mill", "1310", "03", 10, 500, 50000, "1"),
+        ],
+    )
+
+
+def main():
+    programs = Path(sys.argv[1]).resolve()
+    with tempfile.TemporaryDirectory() as scratch:
+        office, home = Path(scratch, "office"), Path(scratch, "home")
+        home.mkdir(mode=0o700)
+        os.environ.update(
+            HOME=str(home), XDG_RUNTIME_DIR=str(home), LC_ALL="C.UTF-8", QT_QPA_PLATFORM="xcb"
+        )
+        subprocess.run([programs / "vemo-install", office], check=True)
+        started = [subprocess.Popen(["openbox"], stderr=subprocess.DEVNULL)]
+        try:
+            wait_for("the window manager", lambda: xdotool_says("get_num_desktops"))
+            started.append(subprocess.Popen([programs / "vemo"], cwd=office))
+            work(started[-1], office, home)
+        finally:
+            for process in started:
+                process.kill()
+                process.wait()
+
+
+if __name__ == "__main__":
+    main()

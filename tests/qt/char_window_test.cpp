@@ -1,0 +1,70 @@
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QScreen>
+
+#include "common/unit_table.h"
+#include "qt/cell_canvas.h"
+#include "qt/windows.h"
+
+namespace vemo {
+namespace {
+
+using CharWindows = WindowTest;
+
+void commit_text(QWidget& slot, const QString& text) {
+  QInputMethodEvent event;
+  event.setCommitString(text);
+  QApplication::sendEvent(&slot, &event);
+}
+
+TEST_F(CharWindows, NoKeyIsLostFromOneWindowToTheNext) {
+  add(kAnnualUnits, {unit("A00000001", {{"w01", "777"}})});
+  // The code and the sequence number are left as soon as they are full.
+  type("a00000001007\n\n12\t3x4", kDownKey, "5", kUpKey, kUpKey, "6", kPageDownKey);
+  type("xn1", "008", "dropped", kEscapeKey, "y\n");
+  run("m11");
+  EXPECT_THAT(rows(kAnnualUnits, "b0011 b109 w01 w02 w03"), ElementsAre("008||6|34|5"));
+}
+
+TEST_F(CharWindows, ChineseComesThroughTheInputMethodAndCountsInBytes) {
+  when("cs3", [&](QWidget& slot) {
+    commit_text(slot, "😀");
+    commit_text(slot, "临江统计");
+    commit_text(slot, "局");  // Only one of the nine bytes is left.
+    commit_text(slot, "1");
+  });
+  when("b02", [&](QWidget&) { type(kEscapeKey); });
+  run("ld11");
+  EXPECT_THAT(rows("data", "cs3"), ElementsAre("临江统计1"));
+}
+
+TEST_F(CharWindows, AClickGoesToASlotAndStoresTheOneLeft) {
+  when("cs3", [&](QWidget& slot) {
+    commit_text(slot, "1");
+    QTest::mouseClick(&find("tele"), Qt::LeftButton);
+  });
+  when("tele", [&](QWidget&) { type("555\n"); });
+  run("ld11");
+  EXPECT_THAT(rows("data", "cs3 b02 tele"), ElementsAre("1||555"));
+}
+
+TEST_F(CharWindows, SlotsKeepTheirCellsAndATallWindowScrollsToThem) {
+  add(kAnnualUnits, {unit("A00000001")});
+  type("A00000001");
+  when("b0011", [&](QWidget&) {
+    EXPECT_EQ(find("w77").geometry(), CellCanvas::area_of({2, 84}, 1, 10));
+    // Eighty bytes wide, but drawn only as far as the edge.
+    EXPECT_EQ(find("b02").geometry(), CellCanvas::area_of({1, 16}, 1, 78));
+    QTest::mouseClick(&find("b8001"), Qt::LeftButton);
+  });
+  when("b8001", [&](QWidget& slot) {
+    const QRect screen = slot.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(front().geometry()));
+    EXPECT_EQ(slot.visibleRegion().boundingRect(), slot.rect());
+    type("\ny\n");
+  });
+  run("m11y");
+}
+
+}  // namespace
+}  // namespace vemo

@@ -1,0 +1,113 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+
+#include "common/unit_table.h"
+#include "qt/windows.h"
+
+namespace vemo {
+namespace {
+
+using Dialogs = WindowTest;
+
+TEST_F(Dialogs, AMessageIsNinePixelsWideForEachByteButStaysOnTheScreen) {
+  std::vector<QRect> seen;
+  for (const int characters : {30, 300}) {
+    std::string message;
+    for (int i = 0; i < characters; ++i) message += "字";
+    when("answer", [&](QWidget&) {
+      seen.push_back(front().geometry());
+      EXPECT_EQ(find<QLabel>("message").text().remove('\n').toStdString(), message);
+      type(kEscapeKey, "\n");
+    });
+    program.ui().xqts2(message);
+  }
+  EXPECT_EQ(seen.at(0).width(), 540);
+  EXPECT_TRUE(front().screen()->availableGeometry().contains(seen.at(1)));
+}
+
+TEST_F(Dialogs, TheConfirmDialogClosesOnlyThroughItsButtons) {
+  type(kEscapeKey, "\n", "\t ");
+  EXPECT_TRUE(program.ui().xqts1("确定吗？"));
+  EXPECT_FALSE(program.ui().xqts1("确定吗？"));
+}
+
+TEST_F(Dialogs, TheKeyForAPromptPressesNoButton) {
+  const std::unique_ptr<Form> form = program.ui().open_form({.action = "确认", .close = "返回"});
+  type("\n", "\n", " ", kEscapeKey);
+  EXPECT_EQ(form->wait_for_button(), FormButton::kAction);
+  EXPECT_FALSE(find("Command3").isEnabled());
+  EXPECT_EQ(form->wait_key(), KeyPress::kOther);
+  EXPECT_EQ(form->wait_key(), KeyPress::kOther);
+  EXPECT_EQ(form->wait_for_button(), FormButton::kClose);
+}
+
+TEST_F(Dialogs, AListMakesOnlyTheItemsItShowsAndAnEmptyOneOffersNoAction) {
+  std::size_t made = 0;
+  const auto item = [&](std::size_t index) {
+    ++made;
+    return std::to_string(index);
+  };
+  std::unique_ptr<Form> form =
+      program.ui().open_form({.list = DropDownList{.items = {100'000, item}}});
+  type(" ", kDownKey, kDownKey, "\n\n");
+  EXPECT_EQ(form->wait_for_button(), FormButton::kAction);
+  EXPECT_EQ(form->chosen_item(), 2U);
+  EXPECT_LT(made, 2000U);
+
+  form.reset();
+  form = program.ui().open_form({.list = DropDownList{}});
+  type("\n");
+  EXPECT_EQ(form->wait_for_button(), FormButton::kClose);
+}
+
+TEST_F(Dialogs, TheFolderChooserGivesAFolderWithItsSeparatorOrNothing) {
+  const TemporaryFolder medium;
+  type(medium.path().string(), "\n");
+  EXPECT_EQ(program.ui().choose_folder(lj.path().string(), "应用目录"),
+            medium.path().string() + "/");
+  type(kEscapeKey);
+  EXPECT_EQ(program.ui().choose_folder("", ""), "");
+}
+
+TEST_F(Dialogs, ThePeriodicViewStaysBesideTheMenuUntilTheNextCommand) {
+  add(kPeriodicUnits, {unit("A00000001")});
+  QWindow* main_window = program.window().windowHandle();
+  const auto views = [&] { return program.window().findChildren<QTableView*>().size(); };
+  QTest::keyClick(main_window, Qt::Key_C, Qt::AltModifier);
+  type("3");
+  when([&] { return views() == 1; },
+       [&] { QTest::keyClick(main_window, Qt::Key_A, Qt::AltModifier); });
+  when("cs3", [&](QWidget&) {
+    EXPECT_EQ(views(), 0);
+    type(kEscapeKey);
+    QTest::keyClick(main_window, Qt::Key_D, Qt::AltModifier);
+  });
+  EXPECT_TRUE(program.goapp().run_menu());
+}
+
+TEST_F(Dialogs, ThePreviewTurnsPagesAndPrintsThroughThePrinterDialog) {
+  add(kAnnualUnits, std::vector<Values>(40, unit("A00000001", {{"b12", ""}})));
+  const QString pdf = QString::fromStdString((lj.path() / "out.pdf").string());
+  type(" ", kPageDownKey, "p");
+  when([&] { return front().inherits("QPrintDialog"); },
+       [&] {
+         EXPECT_EQ(front().parentWidget()->findChild<QWidget*>("page_number")->property("value"),
+                   2);
+         // The last entry is the PDF file, whatever printers the machine has.
+         find<QComboBox>("printers").setCurrentIndex(find<QComboBox>("printers").count() - 1);
+         find<QLineEdit>("filename").setText(pdf);
+         type("\n", kEscapeKey);
+       });
+  run("m20");
+
+  const std::string text = output_of("pdftotext -layout " + pdf.toStdString() + " -");
+  EXPECT_THAT(text, ::testing::ContainsRegex("A00000001 +单位A00000001 +营业状态填报范围不对"));
+  EXPECT_THAT(text, HasSubstr("第2页 共2页"));
+}
+
+}  // namespace
+}  // namespace vemo

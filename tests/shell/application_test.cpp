@@ -1,0 +1,67 @@
+#include "shell/application.h"
+
+#include <deque>
+
+#include "shell/commands.h"
+#include "shell/menu.h"
+#include "support/office.h"
+
+namespace vemo {
+namespace {
+
+class Application : public OfficeTest, public MainWindow {
+ protected:
+  std::optional<std::string> wait_for_command() override {
+    if (choices.empty()) return std::nullopt;
+    const std::string name = choices.front();
+    choices.pop_front();
+    return name;
+  }
+  void close_view() override {}
+  void wait_for_view() override {}
+
+  std::deque<std::string> choices;
+  cApplication goapp{context, *this};
+};
+
+TEST_F(Application, TheParameterWindowStoresTheSlotsLeftAndCopiesTheName) {
+  ui.type({"0001", "临江市统计局"}).fill({{"year", "2017"}, {"mom", "3"}});
+  EXPECT_TRUE(goapp.run_by_name("ld11"));
+  EXPECT_THAT(rows("data", "cs3 dwmc year mom"), ElementsAre("0001|临江市统计局|2017|3"));
+  EXPECT_EQ(ui.screens.back()[11], "          报表年月: 2017 年 0  月");
+}
+
+TEST_F(Application, AnErrorIsShownWithItsNumberAndCommandAndTheMenuGoesOn) {
+  fill("data", {});
+  lj.remove("ld/b07.dbf");
+  choices = {"ld11", "m20", "browse_annual"};
+  EXPECT_TRUE(goapp.run_menu());
+  EXPECT_THAT(ui.messages,
+              ElementsAre(HasSubstr("data.dbf中没有记录（错误号8，命令ld11，table.cpp第"),
+                          HasSubstr("找不到文件ld/b07.dbf（错误号1，命令m20，"),
+                          "无数据, 请按任意键返回！"));
+}
+
+TEST_F(Application, RefusesToStartOutsideAStartFolderOrASecondTime) {
+  const TemporaryFolder elsewhere;
+  EXPECT_FALSE(cApplication({elsewhere, ui}, *this).run_menu());
+  EXPECT_TRUE(goapp.run_menu());
+  EXPECT_FALSE(cApplication(context, *this).run_by_name("m20"));
+  EXPECT_THAT(ui.messages, ElementsAre(HasSubstr("vemo-install"), HasSubstr("不能重复启动")));
+}
+
+void expect_commands_behind(const std::vector<MenuItem>& items) {
+  for (const MenuItem& item : items) {
+    EXPECT_TRUE(!item.popup.empty() || find_command(item.command) != nullptr) << item.prompt;
+    expect_commands_behind(item.popup);
+  }
+}
+
+TEST(Menu, EveryBarRunsACommandOfTheList) {
+  std::vector<MenuItem> pads = main_menu();
+  pads.pop_back();  // The exit.
+  expect_commands_behind(pads);
+}
+
+}  // namespace
+}  // namespace vemo
