@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kRefreshMilliseconds = 40;
 constexpr int kFocusMilliseconds = 300;
+constexpr quint64 kFastestRepeat = 10;  // Milliseconds.
 // What a window manager is assumed to draw around a window.
 constexpr QMargins kFrame(4, 32, 4, 6);
 
@@ -29,7 +30,7 @@ void wait_for_events() { QApplication::processEvents(QEventLoop::WaitForMoreEven
 
 }  // namespace
 
-Desk::Desk(QWidget& main_window) : windows_{&main_window} {
+Desk::Desk(QWidget& main_window) : windows_{&main_window}, stray_keys_(main_window) {
   qApp->installEventFilter(this);
   since_refresh_.start();
 }
@@ -138,12 +139,15 @@ bool Desk::eventFilter(QObject* receiver, QEvent* event) {
 
 bool Desk::takes_key(QKeyEvent& event) {
   event.accept();  // For a ShortcutOverride this keeps shortcuts from jumping the queue.
-  if (event.type() != QEvent::ShortcutOverride && !is_modifier(event.key())) {
-    // Code scanners end what they type with a line feed, for which Qt has no key.
-    const int key = event.text() == "\n" ? Qt::Key_Return : event.key();
-    keys_.push_back(std::make_unique<QKeyEvent>(event.type(), key, event.modifiers(), event.text(),
-                                                event.isAutoRepeat()));
-  }
+  if (event.type() == QEvent::ShortcutOverride || is_modifier(event.key())) return true;
+
+  // Code scanners end what they type with a line feed, for which Qt has no key, and they type so
+  // fast that Qt takes a doubled character for a key that is held down.
+  const int key = event.text() == "\n" ? Qt::Key_Return : event.key();
+  const bool held = event.isAutoRepeat() && event.timestamp() - last_press_ >= kFastestRepeat;
+  if (event.type() == QEvent::KeyPress) last_press_ = event.timestamp();
+  keys_.push_back(
+      std::make_unique<QKeyEvent>(event.type(), key, event.modifiers(), event.text(), held));
   return true;
 }
 

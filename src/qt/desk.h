@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "qt/stray_key_filter.h"
 #include "ui/char_window.h"
 
 namespace vemo {
@@ -50,7 +51,9 @@ class Desk final : public QObject {
   static void move_focus_to(QWidget& window, bool had_focus);
 
   std::vector<QWidget*> windows_;
+  StrayKeyFilter stray_keys_;
   std::deque<std::unique_ptr<QKeyEvent>> keys_;
+  quint64 last_press_ = 0;
   bool waiting_for_key_ = false;
   QElapsedTimer since_refresh_;
 };
