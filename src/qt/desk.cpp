@@ -50,7 +50,8 @@ void Desk::present(QWidget& window) {
 void Desk::dismiss(QWidget& window) {
   std::erase(windows_, &window);
   // Keys typed while no window of ours has the focus would go astray, so it moves first.
-  if (QApplication::focusWindow() == window.windowHandle()) move_focus_to(front(), true);
+  QApplication::sync();
+  if (QApplication::focusWindow() != nullptr) move_focus_to(front(), true);
   window.hide();
 }
 
@@ -63,7 +64,12 @@ void Desk::move_focus_to(QWidget& window, bool had_focus) {
     return window.windowHandle()->isExposed() &&
            (!had_focus || QApplication::focusWindow() == window.windowHandle());
   };
-  while (!ready() && patience.isActive()) wait_for_events();
+  // A window manager moves the focus in several steps, so it must still be there once all that was
+  // under way has arrived.
+  do {
+    while (!ready() && patience.isActive()) wait_for_events();
+    QApplication::sync();
+  } while (!ready() && patience.isActive());
 }
 
 void Desk::wait_until(const std::function<bool()>& done) {

@@ -17,6 +17,12 @@ QFont song_font(int height) {
   return font;
 }
 
+QFont courier_font() {
+  QFont font = song_font(13);
+  font.setFamilies(QStringList{"Courier"} + font.families());
+  return font;
+}
+
 QPixmap picture(const Folder& lj, std::string_view file) {
   try {
     return file.empty() ? QPixmap() : QPixmap(qt_text(lj.locate(file).string()));

@@ -20,6 +20,9 @@ inline QString qt_text(std::string_view utf8) {
 /// The fixed-pitch Chinese font, `height` pixels high.
 QFont song_font(int height = kCellHeight);
 
+/// Courier at 10 points, whose cells are those of song_font(), with that font's Chinese.
+QFont courier_font();
+
 /// A picture or icon of the start folder. Null if it is missing or unreadable.
 QPixmap picture(const Folder& lj, std::string_view file);
 

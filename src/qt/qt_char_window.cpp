@@ -79,6 +79,7 @@ class OwnWindow final : public CanvasWindow {
     dialog_.set_background(picture(lj, style.picture));
     dialog_.setWindowIcon(picture(lj, style.icon));
 
+    if (style.courier) canvas_->setFont(courier_font());
     view_->setFrameShape(QFrame::NoFrame);
     view_->setFocusPolicy(Qt::NoFocus);
     view_->setWidget(canvas_);

@@ -71,8 +71,9 @@ void scan_column_balance(const Folder& lj, Findings& findings) {
     for (const ColumnRule& rule : rules) {
       const Number& total = sums[kTotal][rule.column - 1];
       const Number& parts = sums[rule.parts][rule.column - 1];
-      if (total != parts)
+      if (total != parts) {
         findings.add(subject_of(form.front()), rule.code, rule.text, total, parts);
+      }
     }
   }
 }

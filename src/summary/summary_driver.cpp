@@ -57,8 +57,8 @@ void summary_driver(Context& context, const Summary& summary) {
 std::unique_ptr<CharWindow> open_status_window(Ui& ui) {
   // No summary has conditions to ask for, so this window is gone as soon as it is shown.
   ui.open_window({.title = "汇总条件录入", .rows = 5, .columns = 80});
-  std::unique_ptr<CharWindow> win3 =
-      ui.open_window({.title = "状态表", .rows = 25, .columns = 80, .picture = ""});
+  std::unique_ptr<CharWindow> win3 = ui.open_window(
+      {.title = "状态表", .rows = 25, .columns = 80, .picture = "", .courier = true});
   ui.bell(3);
   return win3;
 }

@@ -20,6 +20,8 @@ struct WindowStyle {
   std::string icon = "icon/tongji.ico";
   /// The close box acts as Esc.
   bool close_box = false;
+  /// Letters and digits are set in Courier. The cells are the same.
+  bool courier = false;
 };
 
 /// A window of character cells. It is on the screen, centred, for as long as this object lives.

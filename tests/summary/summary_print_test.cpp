@@ -11,7 +11,7 @@ const std::string kNoData = "无该汇总表数据, 请按任意键返回！";
 TEST_F(SummaryPrints, NamesTheGroupAndWorksOutTheAveragesOfEachRow) {
   add("ld/hbt3a", {{{"b11", "01"}, {"w52", "9"}}});
   add("ld/hbt13a", {{{"b11", "01"},
-                     {"name", "总计"},
+                     {"row_name", "总计"},
                      {"w52", "2"},
                      {"w12", "2"},
                      {"w08", "3"},

@@ -25,7 +25,7 @@ TEST_F(Summaries, TheAnnualSummaryHoldsThePlainSums) {
   const std::vector<Values> units = fill_with_sample(*this, "ld/vemo", false);
   m32p(context);
   expect_plain_sums(*this, units, {kLabour, {10, 13}});
-  EXPECT_EQ(rows("ld/hbt10a", "name"), rows("ld/hbt", "name"));
+  EXPECT_EQ(rows("ld/hbt10a", "row_name"), rows("ld/hbt", "row_name"));
   EXPECT_THAT(rows("ld/vemo", "w52"), Not(Contains("0")));
   EXPECT_THAT(ui.said,
               ElementsAre("年报表正在进行汇总前检查请稍候", "QAN102-2表年报正在汇总,请稍候..."));
@@ -193,7 +193,7 @@ sheet = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)
 for row in sheet.get_rows():
     print("|".join("%d" % c.value if c.ctype == xlrd.XL_CELL_NUMBER else c.value for c in row))
 )";
-  const std::string fields = fmt::format("b11 name {}", kLabour);
+  const std::string fields = fmt::format("b11 row_name {}", kLabour);
   std::string heading = fields;
   std::replace(heading.begin(), heading.end(), ' ', '|');
   int group = 3;

@@ -74,7 +74,9 @@ class ScriptedUi::Window final : public CharWindow {
 class ScriptedUi::OpenForm final : public Form {
  public:
   OpenForm(ScriptedUi& ui, const FormDescription& description)
-      : ui_(ui), choices_(description.list ? description.list->items.count : 1) {}
+      : ui_(ui),
+        choices_(description.list ? description.list->items.count : 1),
+        folder_untried_(!description.chooser.empty()) {}
 
   FormButton wait_for_button() override {
     if (const std::optional<Step> step = ui_.take(Step::Kind::kChoose)) {
@@ -87,8 +89,12 @@ class ScriptedUi::OpenForm final : public Form {
       ui_.script_.pop_front();
       return FormButton::kAction;
     }
-    ui_.take(Step::Kind::kClose);
-    return FormButton::kClose;
+    if (ui_.take(Step::Kind::kClose) || tried_ >= std::min(choices_, ui_.most_items_tried_)) {
+      return FormButton::kClose;
+    }
+    if (std::exchange(folder_untried_, false)) return FormButton::kChooser;
+    item_ = tried_++;
+    return FormButton::kAction;
   }
 
   std::size_t chosen_item() const override { return item_; }
@@ -102,7 +108,9 @@ class ScriptedUi::OpenForm final : public Form {
  private:
   ScriptedUi& ui_;
   std::size_t choices_;
+  bool folder_untried_;
   std::size_t item_ = 0;
+  std::size_t tried_ = 0;
 };
 
 ScriptedUi::~ScriptedUi() { EXPECT_EQ(script_.size(), 0U) << "steps of the script were left over"; }
@@ -141,6 +149,11 @@ ScriptedUi& ScriptedUi::close() { return add({.kind = Step::Kind::kClose}); }
 
 ScriptedUi& ScriptedUi::then(std::function<void()> action) {
   return add({.kind = Step::Kind::kCall, .action = std::move(action)});
+}
+
+void ScriptedUi::try_every_choice(const Path& folder, std::size_t most_items) {
+  chosen_folder_ = (folder / "").string();
+  most_items_tried_ = most_items;
 }
 
 ScriptedUi::Step* ScriptedUi::next(Step::Kind kind) {

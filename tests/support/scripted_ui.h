@@ -51,6 +51,9 @@ class ScriptedUi final : public Ui {
   ScriptedUi& close();
   /// Calls `action` when the next answer is wanted, to look at or change the tables midway.
   ScriptedUi& then(std::function<void()> action);
+  /// Where the script has nothing for a form, chooses `folder` in it if it has a chooser, presses
+  /// its action button once for each item (the first `most_items`), and then closes it.
+  void try_every_choice(const Path& folder, std::size_t most_items);
   /// Forgets what is left of the script, after a command that was meant to stop early.
   void drop_script() { script_.clear(); }
 
@@ -104,6 +107,7 @@ class ScriptedUi final : public Ui {
 
   std::deque<Step> script_;
   std::string chosen_folder_;
+  std::size_t most_items_tried_ = 0;
   int unscripted_answers_ = 0;
 };
 
