@@ -1,7 +1,6 @@
 #include "summary/totaller.h"
 
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -32,22 +31,16 @@ Totaller::Totaller(const Schema& units, Fields summed)
 }
 
 RecordBuffers Totaller::total_units(const Records& units, std::string_view key) const {
-  const Fields key_fields = units_.fields(key);
+  TotalsByKey by_key(units_.fields(key), unit_figures_);
+  for (const Record unit : units) by_key.add(unit);
+
   const FieldCopier copier(units_, totals_);
   const RecordBuffer blank(totals_);
   RecordBuffers totals;
-  std::vector<std::vector<Number>> sums;
-  std::unordered_map<std::string, std::size_t> index_of;
-  for (const Record unit : units) {
-    const auto [entry, is_new] = index_of.try_emplace(key_of(unit, key_fields), totals.size());
-    if (is_new) {
-      copier.copy(unit, totals.emplace_back(blank));
-      sums.emplace_back(sums_.size());
-    }
-    add_figures(unit, unit_figures_, sums[entry->second]);
-  }
-  for (std::size_t index = 0; index < totals.size(); ++index) {
-    for (std::size_t i = 0; i < sums_.size(); ++i) totals[index].set(sums_[i], sums[index][i]);
+  for (const TotalsByKey::Group& group : by_key.groups()) {
+    RecordBuffer& total = totals.emplace_back(blank);
+    copier.copy(group.first, total);
+    for (std::size_t i = 0; i < sums_.size(); ++i) total.set(sums_[i], group.sums[i]);
   }
   return totals;
 }

@@ -44,14 +44,15 @@ RecordBuffers total(const Records& records, const Fields& key, const Fields& sum
 }
 
 void TotalsByKey::add(Record record) {
-  Group& group = groups_.try_emplace(key_of(record, key_), record, summed_.size()).first->second;
-  add_figures(record, summed_, group.sums);
+  const auto [entry, is_new] = index_of_.try_emplace(key_of(record, key_), groups_.size());
+  if (is_new) groups_.push_back({RecordBuffer(record), std::vector<Number>(summed_.size())});
+  add_figures(record, summed_, groups_[entry->second].sums);
 }
 
 RecordBuffers TotalsByKey::totals() const {
   RecordBuffers totals;
-  for (const auto& [key, group] : groups_) {
-    totals.push_back(total_record(group.first, summed_, group.sums));
+  for (const auto& [key, index] : index_of_) {
+    totals.push_back(total_record(groups_[index].first, summed_, groups_[index].sums));
   }
   return totals;
 }

@@ -30,23 +30,24 @@ RecordBuffers total(const Records& records, const Fields& key, const Fields& sum
 /// Totals records by key as they pass by, so that they need be neither kept nor sorted.
 class TotalsByKey {
  public:
-  TotalsByKey(Fields key, Fields summed) : key_(std::move(key)), summed_(std::move(summed)) {}
-
-  void add(Record record);
-  /// What total() gives for the added records once they are sorted by the key.
-  RecordBuffers totals() const;
-
- private:
   struct Group {
-    Group(Record record, std::size_t fields) : first(record), sums(fields) {}
-
     RecordBuffer first;
     std::vector<Number> sums;
   };
 
+  TotalsByKey(Fields key, Fields summed) : key_(std::move(key)), summed_(std::move(summed)) {}
+
+  void add(Record record);
+  /// In the order in which their keys first occurred.
+  const std::vector<Group>& groups() const { return groups_; }
+  /// What total() gives for the added records once they are sorted by the key.
+  RecordBuffers totals() const;
+
+ private:
   Fields key_;
   Fields summed_;
-  std::map<std::string, Group> groups_;
+  std::vector<Group> groups_;
+  std::map<std::string, std::size_t> index_of_;
 };
 
 /// `schema` with those of `fields` widened that could not hold their value of `values`. A work

@@ -20,9 +20,11 @@ Path make_temporary_folder() {
 }
 
 /// Installed once and copied for each test.
-struct Installation : TemporaryFolder {
-  Installation() { install(installation_sources(), *this, Durability::kWorkFile); }
-};
+const TemporaryFolder& installation() {
+  static const TemporaryFolder folder;
+  if (!folder.has("ld")) install(installation_sources(), folder, Durability::kWorkFile);
+  return folder;
+}
 
 void write(const Table& table, const Records& kept, const std::vector<Values>& added) {
   TableWriter writer(table.folder(), table.name(), table.schema(), Durability::kWorkFile);
@@ -39,15 +41,16 @@ void write(const Table& table, const Records& kept, const std::vector<Values>& a
 
 TemporaryFolder::TemporaryFolder() : Folder(system_files(), make_temporary_folder()) {}
 
+TemporaryFolder::TemporaryFolder(const TemporaryFolder& original) : TemporaryFolder() {
+  std::filesystem::copy(original.path(), path(), std::filesystem::copy_options::recursive);
+}
+
 TemporaryFolder::~TemporaryFolder() {
   std::error_code ignored;
   std::filesystem::remove_all(path(), ignored);
 }
 
-Office::Office() {
-  static const Installation installation;
-  std::filesystem::copy(installation.path(), lj.path(), std::filesystem::copy_options::recursive);
-}
+Office::Office() : lj(installation()) {}
 
 void Office::add(std::string_view table, const std::vector<Values>& records) const {
   const Table before(lj, table);

@@ -21,11 +21,12 @@ using ::testing::Not;
 
 using Lines = std::vector<std::string>;
 
-/// An empty folder that is removed with all it holds.
+/// A folder that is removed with all it holds.
 class TemporaryFolder : public Folder {
  public:
   TemporaryFolder();
-  TemporaryFolder(const TemporaryFolder&) = delete;
+  /// Holds copies of the files of `original`.
+  explicit TemporaryFolder(const TemporaryFolder& original);
   TemporaryFolder& operator=(const TemporaryFolder&) = delete;
   ~TemporaryFolder();
 };
