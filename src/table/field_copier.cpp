@@ -11,11 +11,11 @@ namespace {
 
 /// Blanks and then digits: a whole number just as it would be written anew.
 bool is_plain_whole_number(std::string_view stored) {
-  std::size_t at = stored.size();
-  while (at > 0 && stored[at - 1] >= '0' && stored[at - 1] <= '9') --at;
-  if (at == stored.size()) return false;
-  while (at > 0 && stored[at - 1] == ' ') --at;
-  return at == 0;
+  return short_whole_number(stored) >= 0 && stored.back() != ' ';
+}
+
+bool is_same_text_field(const Field& a, const Field& b) {
+  return a.type == 'C' && b.type == 'C' && a.width == b.width;
 }
 
 void copy_number(Record source, const Field& from, RecordBuffer& target, const Field& to) {
@@ -44,6 +44,8 @@ void copy_value(Record source, const Field& from, RecordBuffer& target, const Fi
   } else if (from.type == 'L' && to.numeric()) {
     const Gbk flag = upper_case(source.text(from));
     target.set(to, flag.view() == "T" || flag.view() == "Y" ? 1 : 0);
+  } else if (is_same_text_field(from, to) && source.stored(from).back() != '\0') {
+    target.set_stored(to, source.stored(from));
   } else {
     target.set(to, source.text(from));
   }

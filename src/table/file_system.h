@@ -22,6 +22,9 @@ class OutputFile {
  public:
   virtual ~OutputFile() = default;
   virtual void write(std::uint64_t offset, std::string_view bytes) = 0;
+  /// A hint that what was written may start on its way to the medium, so that flush() has less to
+  /// wait for.
+  virtual void begin_flush() noexcept = 0;
   /// Returns once all that was written is on the medium.
   virtual void flush() = 0;
 };

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
+#include "table/eight_bytes.h"
 #include "table/error.h"
 
 namespace vemo {
@@ -47,13 +47,11 @@ bool is_ascii(std::string_view text) {
 }  // namespace
 
 GbkView GbkView::trimmed_right() const {
-  // Fields are mostly padding, so it is passed eight bytes at a time. Blank and NUL differ in
-  // one bit only.
-  constexpr std::uint64_t kAllButBlankBits = ~0x2020202020202020ULL;
   std::size_t size = bytes_.size();
-  for (std::uint64_t word = 0; size >= sizeof word; size -= sizeof word) {
-    std::memcpy(&word, bytes_.data() + size - sizeof word, sizeof word);
-    if ((word & kAllButBlankBits) != 0) break;
+  while (size >= kWordSize) {
+    const std::size_t padding = padding_at_end(word_at(bytes_.data() + size - kWordSize));
+    size -= padding;
+    if (padding < kWordSize) return of_bytes({bytes_.data(), size});
   }
   while (size > 0 && (bytes_[size - 1] == ' ' || bytes_[size - 1] == '\0')) --size;
   return of_bytes(bytes_.substr(0, size));

@@ -7,6 +7,8 @@ namespace {
 
 // Small enough to stay in the processor's cache.
 constexpr std::size_t kBufferSize = std::size_t{256} * 1024;
+// The medium writes one batch while the next is being worked out.
+constexpr std::size_t kBatchSize = 16 * kBufferSize;
 
 }  // namespace
 
@@ -41,6 +43,8 @@ void PendingFile::overwrite(std::uint64_t offset, std::string_view bytes) {
 void PendingFile::drain() {
   if (buffer_.empty()) return;
   output_->write(written_, buffer_);
+  const bool new_batch = written_ / kBatchSize != (written_ + buffer_.size()) / kBatchSize;
+  if (new_batch && durability_ == Durability::kFlushed) output_->begin_flush();
   written_ += buffer_.size();
   buffer_.clear();
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 #include <utility>
@@ -104,6 +105,10 @@ class PosixOutputFile final : public OutputFile {
     }
   }
 
+  void begin_flush() noexcept override {
+    ::sync_file_range(file_.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+  }
+
   void flush() override {
     if (::fdatasync(file_.get()) != 0) fail("写入", path_);
   }
@@ -138,6 +143,14 @@ class PosixFileSystem final : public FileSystem {
   }
 
   void rename(const Path& from, const Path& to) override {
+    // Renaming over a file makes ext4 write the new one out at once, which a work table does not
+    // need and all else has had already. Exchanging the two is just as much one step.
+    struct stat old {};
+    if (::lstat(to.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
+        ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
+      ::unlink(from.c_str());
+      return;
+    }
     if (::rename(from.c_str(), to.c_str()) != 0) fail("写入", to);
   }
 

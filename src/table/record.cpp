@@ -67,7 +67,7 @@ void RecordBuffer::set(const Field& field, const Number& number) {
 }
 
 void RecordBuffer::set_stored(const Field& field, std::string_view bytes) {
-  std::memcpy(bytes_.data() + field.offset, bytes.data(), field.width);
+  std::memmove(bytes_.data() + field.offset, bytes.data(), field.width);
 }
 
 void RecordBuffer::set_date(const Field& field, GbkView text) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "table/eight_bytes.h"
 #include "table/gbk.h"
 #include "table/number.h"
 #include "table/schema.h"
@@ -31,19 +32,8 @@ class Record {
 
   /// Blanks and asterisks read as 0; anything else that is no number is an error.
   Number number(const Field& field) const {
-    // Nearly every figure is blanks followed by a few digits.
-    constexpr std::size_t kSafeDigits = 18;
-    constexpr std::string_view kUsualPadding = "        ";  // Passed in one comparison.
-    const std::string_view digits = stored(field);
-    std::size_t at = digits.starts_with(kUsualPadding) ? kUsualPadding.size() : 0;
-    while (at < digits.size() && digits[at] == ' ') ++at;
-    if (digits.size() - at > kSafeDigits) return unusual_number(field);
-    std::int64_t value = 0;
-    for (; at < digits.size(); ++at) {
-      if (digits[at] < '0' || digits[at] > '9') return unusual_number(field);
-      value = value * 10 + (digits[at] - '0');
-    }
-    return value;
+    const std::int64_t usual = short_whole_number(stored(field));
+    return usual >= 0 ? usual : unusual_number(field);
   }
 
   /// The value as the user reads it, in UTF-8 and without padding.

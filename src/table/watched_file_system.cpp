@@ -14,6 +14,8 @@ class WatchedFile final : public OutputFile {
     file_->write(offset, bytes);
   }
 
+  void begin_flush() noexcept override { file_->begin_flush(); }
+
   void flush() override {
     watcher_(FileOperation::kFlush, path_);
     file_->flush();

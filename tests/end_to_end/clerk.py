@@ -12,7 +12,7 @@ from pathlib import Path
 
 from dbfread import DBF
 
-PATIENCE_SECONDS = 120
+PATIENCE_SECONDS = 60
 
 
 def press(*keys):
@@ -31,12 +31,9 @@ def wait_for(what, holds):
         time.sleep(0.02)
 
 
-def xdotool_says(*words):
-    return subprocess.run(["xdotool", *words], capture_output=True, encoding="utf-8").stdout.strip()
-
-
 def active_window():
-    return xdotool_says("getactivewindow", "getwindowname")
+    question = ["xdotool", "getactivewindow", "getwindowname"]
+    return subprocess.run(question, capture_output=True, encoding="utf-8").stdout.strip()
 
 
 def wait_for_window(title):
@@ -118,9 +115,10 @@ def main():
             HOME=str(home), XDG_RUNTIME_DIR=str(home), LC_ALL="C.UTF-8", QT_QPA_PLATFORM="xcb"
         )
         subprocess.run([programs / "vemo-install", office], check=True)
-        started = [subprocess.Popen(["openbox"], stderr=subprocess.DEVNULL)]
+        ready = Path(scratch, "ready")
+        started = [subprocess.Popen(["openbox", "--startup", f"touch {ready}"])]
         try:
-            wait_for("the window manager", lambda: xdotool_says("get_num_desktops"))
+            wait_for("the window manager", ready.exists)
             started.append(subprocess.Popen([programs / "vemo"], cwd=office))
             work(started[-1], office, home)
         finally:

@@ -110,6 +110,27 @@ TEST_F(Tables, ANumberThatDoesNotFitOrIsNoneNamesItsPlaceAndChangesNothing) {
   EXPECT_EQ(error_of([&] { table[1].number(pay); }), "t.dbf第2条记录的字段pay：“x99.99”不是数字");
 }
 
+TEST(Record, ReadsAFigureJustAsItsTextIsParsed) {
+  // Every mixture of what stands on either side of the blank and of the digits in ASCII.
+  constexpr std::string_view kBytes = " !-./09:@";
+  for (const std::size_t width : {7, 8, 10, 16, 17}) {
+    const Schema schema("t.dbf", {{"n", 'N', width}});
+    for (std::size_t mixture = 0; mixture < 9 * 9 * 9 * 9; ++mixture) {
+      std::string bytes(1 + width, mixture % 2 == 0 ? ' ' : '7');
+      std::size_t rest = mixture;
+      for (const std::size_t at : {std::size_t{1}, width - 5, width - 1, width}) {
+        bytes[at] = kBytes[rest % 9];
+        rest /= 9;
+      }
+      const std::string text = bytes.substr(1);
+      const bool blank = GbkView::of_bytes(text).blank();
+      std::optional<Number> read;
+      error_of([&] { read = Record(bytes).number(schema.fields()[0]); });
+      ASSERT_TRUE(read == (blank ? Number() : Number::parse(text))) << '"' << text << '"';
+    }
+  }
+}
+
 TEST_F(Tables, WhatDidNotChangeIsNotWrittenAndOneFieldIsWrittenInPlace) {
   make({{"a", "", "1"}, {"b", "", "2"}});
   std::vector<FileOperation> writes;
