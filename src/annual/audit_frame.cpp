@@ -16,14 +16,16 @@ constexpr int kLastEmptiedGroup = 12;
 /// Tells which unit is being checked, no more often than the eye can follow.
 class ProgressLine {
  public:
-  ProgressLine(CharWindow& win, std::string_view ending, std::size_t last)
-      : win_(win), ending_(ending), last_(last) {}
+  ProgressLine(CharWindow& win, std::string_view ending) : win_(win), ending_(ending) {}
 
-  void show(std::size_t position) {
-    const Clock::time_point now = Clock::now();
-    if (now < due_ && position != last_) return;
-    win_.say({1, 10}, fmt::format("正在检查第{:>10}{}", position, ending_));
-    due_ = now + std::chrono::milliseconds(40);
+  void next_unit() {
+    ++position_;
+    if (Clock::now() >= due_) show();
+  }
+
+  void show() {
+    if (position_ > 0) win_.say({1, 10}, fmt::format("正在检查第{:>10}{}", position_, ending_));
+    due_ = Clock::now() + std::chrono::milliseconds(40);
   }
 
  private:
@@ -31,40 +33,42 @@ class ProgressLine {
 
   CharWindow& win_;
   std::string_view ending_;
-  std::size_t last_;
+  std::size_t position_ = 0;
   Clock::time_point due_;
 };
+
+bool finds_errors(const AuditKind& kind) { return !kind.summaries.empty(); }
 
 }  // namespace
 
 void audit_frame(Context& context, const Audit& audit) {
-  Table units(context.lj, audit.units);
+  const Table units(context.lj, audit.units);
   const UnitCheck check = prepare_check(audit.rules, context.lj, units.schema());
-
-  const bool finds_errors = !audit.kind.summaries.empty();
-  if (finds_errors) {
+  if (finds_errors(audit.kind)) {
     for (int group = kFirstEmptiedGroup; group <= kLastEmptiedGroup; ++group) {
       empty_table(context.lj, fmt::format("{}{}a", audit.kind.summaries, group));
     }
   }
-  units = count_units(units, finds_errors ? DeletedRecords::kPack : DeletedRecords::kKeep);
 
   // The work window appears with the first unit, so without units the main window has the result.
   std::unique_ptr<CharWindow> win =
       units.empty() ? context.ui.main_window() : context.ui.open_window(audit_window());
-  const Table list = audit_in_window(*win, units, check, audit.kind);
+  const Table list = audit_in_window(*win, units, check, audit.kind, count_as_unit(units.schema()));
   win.reset();
   preview_findings(context, list, audit.report);
 }
 
 Table audit_in_window(CharWindow& win, const Table& units, const UnitCheck& check,
-                      const AuditKind& kind) {
+                      const AuditKind& kind, const RecordEdit& correction) {
   ErrorList findings(units.folder(), kind.list, units.schema());
-  ProgressLine progress_line(win, kind.progress_ending, units.size());
-  for (const Record unit : units.records()) {
-    progress_line.show(unit.position());
+  ProgressLine progress_line(win, kind.progress_ending);
+  const RecordEdit examine = [&](RecordBuffer& unit) {
+    progress_line.next_unit();
     check(unit, findings);
-  }
+  };
+  update_table(units, in_turn({correction, examine}),
+               finds_errors(kind) ? DeletedRecords::kPack : DeletedRecords::kKeep);
+  progress_line.show();
   Table list = findings.commit();
 
   win.say({3, 10}, list.empty() ? std::string(kind.none_found)

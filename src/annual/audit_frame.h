@@ -49,9 +49,10 @@ struct Audit {
 void audit_frame(Context& context, const Audit& audit);
 
 /// The heart of every audit that the user watches: checks all records of `units` under a progress
-/// line in `win`, shows the result line and waits for a key. Returns the refilled list.
+/// line in `win`, shows the result line and waits for a key. A `correction` is made to each
+/// record before it is checked, and stored. Returns the refilled list.
 Table audit_in_window(CharWindow& win, const Table& units, const UnitCheck& check,
-                      const AuditKind& kind);
+                      const AuditKind& kind, const RecordEdit& correction = {});
 
 /// Previews the rows of `list` in the layout `report`, if it has any.
 void preview_findings(Context& context, const Table& list, std::string_view report);

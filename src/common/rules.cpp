@@ -12,9 +12,9 @@ namespace {
 
 TextTerm evidence_of(const std::string& expression, const Schema& units) {
   Term term = parse_expression(to_gbk(expression), units, TextComparison::kWholeValues);
-  if (std::holds_alternative<TextTerm>(term)) return expect<Gbk>(std::move(term));
+  if (std::holds_alternative<TextTerm>(term)) return expect<GbkView>(std::move(term));
   return [number = expect<Number>(std::move(term))](Evaluation& evaluation) {
-    return Gbk::of_bytes(fmt::format("{:>8}", number(evaluation).str()));
+    return evaluation.keep(Gbk::of_bytes(fmt::format("{:>8}", number(evaluation).str())));
   };
 }
 

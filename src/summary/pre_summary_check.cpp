@@ -13,7 +13,9 @@ bool passes(const PreSummaryCheck& check, const Table& units) {
   ErrorList findings(units.folder(), kErrorList, schema);
   const RecordEdit count = count_as_unit(schema);
   RecordBuffer counted(schema);
-  for (const Record unit : walked) {
+  for (std::size_t index = 0; index < walked.size(); ++index) {
+    if (index + 1 < walked.size()) walked[index + 1].prefetch();
+    const Record unit = walked[index];
     if (unit.deleted()) continue;
     counted.assign(unit);
     count(counted);

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "table/eight_bytes.h"
 #include "table/error.h"
 
 namespace vemo {
@@ -46,17 +45,6 @@ bool is_ascii(std::string_view text) {
 
 }  // namespace
 
-GbkView GbkView::trimmed_right() const {
-  std::size_t size = bytes_.size();
-  while (size >= kWordSize) {
-    const std::size_t padding = padding_at_end(word_at(bytes_.data() + size - kWordSize));
-    size -= padding;
-    if (padding < kWordSize) return of_bytes({bytes_.data(), size});
-  }
-  while (size > 0 && (bytes_[size - 1] == ' ' || bytes_[size - 1] == '\0')) --size;
-  return of_bytes(bytes_.substr(0, size));
-}
-
 GbkView GbkView::trimmed() const {
   std::string_view rest = trimmed_right().bytes_;
   while (rest.starts_with(' ')) rest.remove_prefix(1);
@@ -93,16 +81,6 @@ std::string GbkView::utf8() const {
     rest = converter.append(rest.substr(gbk_character_size(rest, 0)), text);
   }
   return text;
-}
-
-std::weak_ordering operator<=>(GbkView a, GbkView b) {
-  const auto byte_at = [](GbkView text, std::size_t at) {
-    return static_cast<unsigned char>(at < text.size() ? text.bytes()[at] : ' ');
-  };
-  for (std::size_t at = 0, end = std::max(a.size(), b.size()); at < end; ++at) {
-    if (byte_at(a, at) != byte_at(b, at)) return byte_at(a, at) <=> byte_at(b, at);
-  }
-  return std::weak_ordering::equivalent;
 }
 
 Gbk padded(GbkView text, std::size_t width) {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <algorithm>
 #include <compare>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "table/eight_bytes.h"
 
 // Text is GBK inside tables (`Gbk`, `GbkView`) and UTF-8 everywhere else (`std::string`).
 
@@ -37,7 +40,16 @@ class GbkView {
   bool blank() const { return trimmed_right().size() == 0; }
 
   /// Without trailing blanks, and without the NULs that some producers pad with.
-  GbkView trimmed_right() const;
+  GbkView trimmed_right() const {
+    std::size_t size = bytes_.size();
+    while (size >= kWordSize) {
+      const std::size_t padding = padding_at_end(word_at(bytes_.data() + size - kWordSize));
+      size -= padding;
+      if (padding < kWordSize) return of_bytes({bytes_.data(), size});
+    }
+    while (size > 0 && (bytes_[size - 1] == ' ' || bytes_[size - 1] == '\0')) --size;
+    return of_bytes({bytes_.data(), size});
+  }
   GbkView trimmed() const;
   /// The whole characters within the first `width` bytes.
   GbkView left(std::size_t width) const;
@@ -53,7 +65,16 @@ class GbkView {
   std::string_view bytes_;
 };
 
-std::weak_ordering operator<=>(GbkView a, GbkView b);
+inline std::weak_ordering operator<=>(GbkView a, GbkView b) {
+  const auto byte_at = [](GbkView text, std::size_t at) {
+    return static_cast<unsigned char>(at < text.size() ? text.bytes()[at] : ' ');
+  };
+  for (std::size_t at = 0, end = std::max(a.size(), b.size()); at < end; ++at) {
+    if (byte_at(a, at) != byte_at(b, at)) return byte_at(a, at) <=> byte_at(b, at);
+  }
+  return std::weak_ordering::equivalent;
+}
+
 inline bool operator==(GbkView a, GbkView b) { return std::is_eq(a <=> b); }
 
 /// GBK text that owns its bytes.

@@ -1,6 +1,7 @@
 #include "table/order.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <numeric>
 #include <utility>
@@ -14,6 +15,8 @@ void append_key(std::string& keys, Record record, const Fields& key) {
     keys.append(value).append(field.width - value.size(), ' ');
   }
 }
+
+std::size_t hash_of(GbkView value) { return std::hash<std::string_view>()(value.bytes()); }
 
 }  // namespace
 
@@ -43,17 +46,29 @@ Records sorted(const Records& records, const Fields& key) {
 }
 
 Lookup::Lookup(Records records, const Field& field)
-    : records_(std::move(records)), next_(records_.size(), kNone) {
-  first_.reserve(records_.size());
+    : records_(std::move(records)),
+      field_(field),
+      buckets_(std::bit_ceil(2 * records_.size() + 1)),
+      next_(records_.size()) {
   for (std::size_t index = records_.size(); index-- > 0;) {
-    const auto [entry, is_new] = first_.try_emplace(records_[index].text(field).bytes(), index);
-    if (!is_new) next_[index] = std::exchange(entry->second, index);
+    const GbkView value = records_[index].text(field);
+    const std::size_t hash = hash_of(value);
+    next_[index] = std::exchange(buckets_[bucket_of(value, hash)], {hash, index}).index;
+  }
+}
+
+std::size_t Lookup::bucket_of(GbkView value, std::size_t hash) const {
+  for (std::size_t probe = hash;; ++probe) {
+    const std::size_t at = probe & (buckets_.size() - 1);
+    const Bucket& bucket = buckets_[at];
+    if (bucket.index == kNone) return at;
+    if (bucket.hash == hash && records_[bucket.index].text(field_) == value) return at;
   }
 }
 
 std::size_t Lookup::first_index(GbkView value) const {
-  const auto entry = first_.find(value.trimmed_right().bytes());
-  return entry == first_.end() ? kNone : entry->second;
+  const GbkView wanted = value.trimmed_right();
+  return buckets_[bucket_of(wanted, hash_of(wanted))].index;
 }
 
 std::optional<Record> Lookup::first(GbkView value) const {

@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "table/table.h"
@@ -45,10 +44,22 @@ class Lookup {
 
  private:
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  /// The first record with some value.
+  struct Bucket {
+    std::size_t hash = 0;
+    std::size_t index = kNone;
+  };
+
+  /// The bucket of `value`, or the free one where it belongs.
+  std::size_t bucket_of(GbkView value, std::size_t hash) const;
   std::size_t first_index(GbkView value) const;
 
   Records records_;
-  std::unordered_map<std::string_view, std::size_t> first_;
+  Field field_;
+  /// At most half are in use, and a value lies in the first free one from its hash on.
+  std::vector<Bucket> buckets_;
+  /// For each record, the next with the same value.
   std::vector<std::size_t> next_;
 };
 

@@ -25,6 +25,12 @@ class Record {
   std::size_t position() const { return position_; }
   bool deleted() const { return bytes_[0] == '*'; }
 
+  /// Asks memory for the record, so that it is at hand when a loop comes to it.
+  void prefetch() const {
+    constexpr std::size_t kCacheLine = 64;
+    for (std::size_t at = 0; at < bytes_.size(); at += kCacheLine) __builtin_prefetch(&bytes_[at]);
+  }
+
   /// Without its trailing blanks.
   GbkView text(const Field& field) const {
     return GbkView::of_bytes(stored(field)).trimmed_right();

@@ -88,6 +88,7 @@ Table update_table(const Table& table, const RecordEdit& edit, DeletedRecords de
   RecordBuffer edited(table.schema());
   for (std::size_t index = 0; index < table.size(); ++index) {
     const Record stored = table[index];
+    if (index + 1 < table.size()) table[index + 1].prefetch();
     const bool dropped = deleted == DeletedRecords::kPack && stored.deleted();
     edited.assign(stored);
     if (!dropped) edit(edited);

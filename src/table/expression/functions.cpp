@@ -34,17 +34,20 @@ Term of_one(Call& call, Function function) {
 }
 
 Term trim(Call& call) {
-  return of_one<Gbk>(call, [](GbkView text) { return Gbk(text.trimmed_right()); });
+  return of_one<GbkView>(call, [](GbkView text) { return text.trimmed_right(); });
 }
 
 Term alltrim(Call& call) {
-  return of_one<Gbk>(call, [](GbkView text) { return Gbk(text.trimmed()); });
+  return of_one<GbkView>(call, [](GbkView text) { return text.trimmed(); });
 }
 
-Term upper(Call& call) { return of_one<Gbk>(call, upper_case); }
+Term upper(Call& call) {
+  return TextTerm(
+      [text = call.take<GbkView>(0)](Evaluation& e) { return e.keep(upper_case(text(e))); });
+}
 
 Term val(Call& call) {
-  return of_one<Gbk>(call, [](GbkView text) { return Number::parse_leading(text.bytes()); });
+  return of_one<GbkView>(call, [](GbkView text) { return Number::parse_leading(text.bytes()); });
 }
 
 Term abs(Call& call) {
@@ -52,23 +55,23 @@ Term abs(Call& call) {
 }
 
 Term left(Call& call) {
-  return TextTerm([text = call.take<Gbk>(0), size = call.take_size(1)](Evaluation& e) {
-    return Gbk(text(e).view().left(size(e)));
+  return TextTerm([text = call.take<GbkView>(0), size = call.take_size(1)](Evaluation& e) {
+    return text(e).left(size(e));
   });
 }
 
 Term right(Call& call) {
-  return TextTerm([text = call.take<Gbk>(0), size = call.take_size(1)](Evaluation& e) {
-    const Gbk whole = text(e);
-    return Gbk(whole.view().from(whole.view().size() - std::min(size(e), whole.view().size())));
+  return TextTerm([text = call.take<GbkView>(0), size = call.take_size(1)](Evaluation& e) {
+    const GbkView whole = text(e);
+    return whole.from(whole.size() - std::min(size(e), whole.size()));
   });
 }
 
 Term substr(Call& call) {
-  return TextTerm([text = call.take<Gbk>(0), start = call.take_size(1),
+  return TextTerm([text = call.take<GbkView>(0), start = call.take_size(1),
                    size = call.take_size(2, kLongestText)](Evaluation& e) {
     const std::size_t first = start(e);
-    return first == 0 ? Gbk() : Gbk(text(e).view().left(first - 1 + size(e)).from(first - 1));
+    return first == 0 ? GbkView() : text(e).left(first - 1 + size(e)).from(first - 1);
   });
 }
 
@@ -76,7 +79,7 @@ Term str(Call& call) {
   return TextTerm([number = call.take<Number>(0), width = call.take_size(1, 10),
                    decimals = call.take_size(2)](Evaluation& e) {
     const int places = std::min(static_cast<int>(decimals(e)), kMostDecimals);
-    return Gbk::of_bytes(fmt::format("{:>{}}", number(e).str(places), width(e)));
+    return e.keep(Gbk::of_bytes(fmt::format("{:>{}}", number(e).str(places), width(e))));
   });
 }
 

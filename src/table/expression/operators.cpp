@@ -21,6 +21,13 @@ Term divide(Term left, Term right) {
   });
 }
 
+Term concatenate(Term left, Term right) {
+  return TextTerm([a = expect<GbkView>(std::move(left)),
+                   b = expect<GbkView>(std::move(right))](Evaluation& evaluation) {
+    return evaluation.keep(a(evaluation) + b(evaluation));
+  });
+}
+
 /// The right side is evaluated only if the left does not already have the `deciding` value, so
 /// that "w08#0 and w12/w08>5" never divides by zero.
 Term short_circuit(Term left, Term right, bool deciding) {
@@ -45,8 +52,8 @@ Term relation(std::string_view symbol, Term left, Term right, TextComparison com
 Term exact_equality(Term left, Term right, TextComparison comparison) {
   // Outside selections the lengths must be equal too; inside them "==" compares whole values.
   if (std::holds_alternative<TextTerm>(left) && comparison == TextComparison::kWholeValues) {
-    return combine<Gbk>(std::move(left), std::move(right),
-                        [](GbkView a, GbkView b) { return a.bytes() == b.bytes(); });
+    return combine<GbkView>(std::move(left), std::move(right),
+                            [](GbkView a, GbkView b) { return a.bytes() == b.bytes(); });
   }
   return relation("=", std::move(left), std::move(right), TextComparison::kWholeValues);
 }
@@ -57,8 +64,7 @@ Term apply_operator(std::string_view symbol, Term left, Term right, TextComparis
   if (symbol == "and") return short_circuit(std::move(left), std::move(right), false);
   if (symbol == "or") return short_circuit(std::move(left), std::move(right), true);
   if (symbol == "+" && std::holds_alternative<TextTerm>(left)) {
-    return combine<Gbk>(std::move(left), std::move(right),
-                        [](GbkView a, GbkView b) { return a + b; });
+    return concatenate(std::move(left), std::move(right));
   }
   if (symbol == "+") return combine<Number>(std::move(left), std::move(right), std::plus<>());
   if (symbol == "-") return combine<Number>(std::move(left), std::move(right), std::minus<>());
@@ -66,7 +72,7 @@ Term apply_operator(std::string_view symbol, Term left, Term right, TextComparis
   if (symbol == "/") return divide(std::move(left), std::move(right));
   if (symbol == "==") return exact_equality(std::move(left), std::move(right), comparison);
   if (symbol == "$") {
-    return combine<Gbk>(std::move(left), std::move(right), [](GbkView part, GbkView whole) {
+    return combine<GbkView>(std::move(left), std::move(right), [](GbkView part, GbkView whole) {
       return part.size() > 0 && whole.contains(part);
     });
   }

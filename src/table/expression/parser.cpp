@@ -31,7 +31,11 @@ Precedence precedence_of(const Token& token) {
 
 template <class Value>
 Term constant(Value value) {
-  return TermOf<Value>([value = std::move(value)](Evaluation&) { return value; });
+  return TermOf<Value>([value](Evaluation&) { return value; });
+}
+
+Term text_constant(Gbk text) {
+  return TextTerm([text = std::move(text)](Evaluation&) { return text.view(); });
 }
 
 Term field_term(const Field& field) {
@@ -43,7 +47,11 @@ Term field_term(const Field& field) {
       return e.record.stored(field).find_first_of("TtYy") != std::string_view::npos;
     });
   }
-  return TextTerm([field](Evaluation& e) { return padded(e.record.text(field), field.width); });
+  return TextTerm([field](Evaluation& e) {
+    const std::string_view stored = e.record.stored(field);
+    if (stored.back() != '\0') return GbkView::of_bytes(stored);
+    return e.keep(padded(e.record.text(field), field.width));
+  });
 }
 
 class Parser {
@@ -108,7 +116,7 @@ class Parser {
   }
 
   Term value_of(const Token& token) {
-    if (token.kind == Token::Kind::kText) return constant(Gbk::of_bytes(token.bytes));
+    if (token.kind == Token::Kind::kText) return text_constant(Gbk::of_bytes(token.bytes));
     if (token.kind == Token::Kind::kNumber) {
       const std::optional<Number> number = Number::parse(token.bytes);
       if (!number) throw bad_expression("数值太大");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <forward_list>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -22,13 +23,17 @@ enum class TextComparison {
 struct Evaluation {
   Record record;
   bool divided_by_zero = false;
+  /// The texts that were worked out on the way. All others are views of the record or of a term.
+  std::forward_list<Gbk> texts;
+
+  GbkView keep(Gbk text) { return texts.emplace_front(std::move(text)); }
 };
 
 /// A parsed piece of an expression, ready to be evaluated on a record.
 template <class Value>
 using TermOf = std::function<Value(Evaluation&)>;
 using NumberTerm = TermOf<Number>;
-using TextTerm = TermOf<Gbk>;
+using TextTerm = TermOf<GbkView>;
 using LogicalTerm = TermOf<bool>;
 using Term = std::variant<NumberTerm, TextTerm, LogicalTerm>;
 
@@ -42,7 +47,7 @@ template <class Value>
 TermOf<Value> expect(Term term) {
   if (auto* typed = std::get_if<TermOf<Value>>(&term)) return std::move(*typed);
   if constexpr (std::is_same_v<Value, Number>) throw bad_expression("类型不符，应为数值");
-  if constexpr (std::is_same_v<Value, Gbk>) throw bad_expression("类型不符，应为文字");
+  if constexpr (std::is_same_v<Value, GbkView>) throw bad_expression("类型不符，应为文字");
   throw bad_expression("类型不符，应为条件");
 }
 
