@@ -15,7 +15,7 @@ constexpr GbkView kIncoming = "1";
 /// The records of `target` whose key does not occur in `incoming`, which has the same layout.
 Records not_replaced(const Table& target, const Table& incoming, const Fields& key) {
   std::unordered_set<std::string> keys(incoming.size());
-  for (const Record record : incoming.records()) keys.insert(key_of(record, key));
+  for_each_record(incoming.records(), [&](Record record) { keys.insert(key_of(record, key)); });
   return selected(target.records(),
                   [&](Record local) { return !keys.contains(key_of(local, key)); });
 }

@@ -137,7 +137,7 @@ Table stage_and_join(const Folder& lj, const Folder& folder, const PlatformMappi
   TableWriter result(lj, name, Schema(table_file(name), assign_columns(mapping, parts)),
                      Durability::kWorkFile);
   Join join(parts, result);
-  for (const Record row : parts.front().table.records()) join.add_rows_of(row);
+  for_each_record(parts.front().table.records(), [&](Record row) { join.add_rows_of(row); });
   return result.commit();
 }
 

@@ -85,12 +85,12 @@ Pairs pairs_of(const Table& current, const Table& compared) {
   const Field b01 = current.field("b01");
   const Lookup earlier(compared, "b01");
   Pairs pairs;
-  for (const Record unit : current.records()) {
+  for_each_record(current.records(), [&](Record unit) {
     for (const Record partner : earlier.all(unit.text(b01))) {
       pairs.current.push_back(unit);
       pairs.compared.push_back(partner);
     }
-  }
+  });
   return pairs;
 }
 

@@ -49,7 +49,7 @@ void write_delimited(const Folder& folder, std::string_view file, const Records&
                      const Fields& fields, Durability durability) {
   PendingFile output(folder, file, durability);
   std::string line;
-  for (const Record record : records) {
+  for_each_record(records, [&](Record record) {
     line.clear();
     for (const Field& field : fields) {
       if (&field != &fields.front()) line += ',';
@@ -60,7 +60,7 @@ void write_delimited(const Folder& folder, std::string_view file, const Records&
       }
     }
     output.append(line += "\r\n");
-  }
+  });
   output.commit();
 }
 

@@ -30,7 +30,7 @@ Records sorted(const Records& records, const Fields& key) {
   if (records.empty()) return {};
   // The keys are gathered side by side first, so that sorting does not roam the whole file.
   std::string keys;
-  for (const Record record : records) append_key(keys, record, key);
+  for_each_record(records, [&](Record record) { append_key(keys, record, key); });
   const std::size_t width = keys.size() / records.size();
 
   std::vector<std::size_t> order(records.size());
@@ -45,30 +45,34 @@ Records sorted(const Records& records, const Fields& key) {
   return result;
 }
 
+template <class Value>
+std::size_t Lookup::bucket_of(std::size_t hash, Value value) const {
+  for (std::size_t probe = hash;; ++probe) {
+    const std::size_t at = probe & (buckets_.size() - 1);
+    const Bucket& bucket = buckets_[at];
+    if (bucket.index == kNone) return at;
+    if (bucket.hash == hash && records_[bucket.index].text(field_) == value()) return at;
+  }
+}
+
 Lookup::Lookup(Records records, const Field& field)
     : records_(std::move(records)),
       field_(field),
       buckets_(std::bit_ceil(2 * records_.size() + 1)),
       next_(records_.size()) {
+  std::vector<std::size_t> hashes;
+  hashes.reserve(records_.size());
+  for_each_record(records_, [&](Record record) { hashes.push_back(hash_of(record.text(field))); });
   for (std::size_t index = records_.size(); index-- > 0;) {
-    const GbkView value = records_[index].text(field);
-    const std::size_t hash = hash_of(value);
-    next_[index] = std::exchange(buckets_[bucket_of(value, hash)], {hash, index}).index;
-  }
-}
-
-std::size_t Lookup::bucket_of(GbkView value, std::size_t hash) const {
-  for (std::size_t probe = hash;; ++probe) {
-    const std::size_t at = probe & (buckets_.size() - 1);
-    const Bucket& bucket = buckets_[at];
-    if (bucket.index == kNone) return at;
-    if (bucket.hash == hash && records_[bucket.index].text(field_) == value) return at;
+    const std::size_t hash = hashes[index];
+    const std::size_t at = bucket_of(hash, [&] { return records_[index].text(field); });
+    next_[index] = std::exchange(buckets_[at], {hash, index}).index;
   }
 }
 
 std::size_t Lookup::first_index(GbkView value) const {
   const GbkView wanted = value.trimmed_right();
-  return buckets_[bucket_of(wanted, hash_of(wanted))].index;
+  return buckets_[bucket_of(hash_of(wanted), [&] { return wanted; })].index;
 }
 
 std::optional<Record> Lookup::first(GbkView value) const {

@@ -25,7 +25,11 @@ Records sorted(Table&&, std::string_view) = delete;
 /// The records for which `wanted` holds, in their order.
 template <class Predicate>
 Records selected(Records records, Predicate wanted) {
-  std::erase_if(records, [&](Record record) { return !wanted(record); });
+  auto kept = records.begin();
+  for_each_record(records, [&](Record record) {
+    if (wanted(record)) *kept++ = record;
+  });
+  records.erase(kept, records.end());
   return records;
 }
 
@@ -51,8 +55,9 @@ class Lookup {
     std::size_t index = kNone;
   };
 
-  /// The bucket of `value`, or the free one where it belongs.
-  std::size_t bucket_of(GbkView value, std::size_t hash) const;
+  /// The bucket of a value, or the free one where it belongs. `value()` is called only to compare.
+  template <class Value>
+  std::size_t bucket_of(std::size_t hash, Value value) const;
   std::size_t first_index(GbkView value) const;
 
   Records records_;

@@ -60,6 +60,17 @@ class Record {
 /// Some records in some order: a selection, an index.
 using Records = std::vector<Record>;
 
+/// Calls `visit` with each of `records`. Memory is asked for their beginnings, where the keys are,
+/// some records ahead: a loop that reads little else would spend its time waiting for them.
+template <class Visit>
+void for_each_record(const Records& records, Visit visit) {
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t index = 0; index < records.size(); ++index) {
+    if (index + kAhead < records.size()) __builtin_prefetch(records[index + kAhead].bytes().data());
+    visit(records[index]);
+  }
+}
+
 /// A record of its own that can be changed.
 class RecordBuffer {
  public:

@@ -31,13 +31,13 @@ void TableWriter::add(Record record) {
 
 void TableWriter::add(const Records& records, const RecordEdit& edit) {
   RecordBuffer edited(schema_);
-  for (const Record record : records) {
+  for_each_record(records, [&](Record record) {
     if (edit) {
       edited.assign(record);
       edit(edited);
     }
     add(edit ? edited.view() : record);
-  }
+  });
 }
 
 void TableWriter::add_as_stored(Record record) {
@@ -49,12 +49,12 @@ void TableWriter::add_by_name(const Schema& from, const Records& records, const 
   const FieldCopier copier(from, schema_);
   const RecordBuffer blank(schema_);
   RecordBuffer converted = blank;
-  for (const Record record : records) {
+  for_each_record(records, [&](Record record) {
     converted.assign(blank);
     copier.copy(record, converted);
     if (edit) edit(converted);
     add(converted);
-  }
+  });
 }
 
 void TableWriter::finish() {
