@@ -19,8 +19,9 @@ std::optional<ReportPeriod> period_or_dialog(Context& context) {
 
 std::optional<ReportPeriod> period_or_wait_message(Context& context, const WindowStyle& window) {
   std::optional<ReportPeriod> period = report_period(context.lj);
-  if (!period)
+  if (!period) {
     wait_message(*context.ui.open_window(window), "    定报日期没有设定，请做<参数设置>");
+  }
   return period;
 }
 

@@ -79,8 +79,9 @@ void import_summary(Transfer& run) {
   Merge merge(run.lj(), kIntoI202Data);
   const Table layout = make_scratch(merge.target(), "lz/zh1j");
   const std::string file = "ld1j" + run.period_suffix() + ".txt";
-  if (!run.key_wait_prompt("请插入需导入的软盘，然后按回车键！") || !file_is_there(run, file))
+  if (!run.key_wait_prompt("请插入需导入的软盘，然后按回车键！") || !file_is_there(run, file)) {
     return;
+  }
 
   run.show_hourglass();
   const Fields own_line = layout.fields(own_summary_line());

@@ -62,7 +62,7 @@ DbfHeader parse_dbf_header(const std::string& file, std::string_view bytes) {
   const std::size_t count = from_little_endian(bytes.substr(kDbfCountOffset, 4));
   const std::size_t header_size = from_little_endian(bytes.substr(kHeaderSizeOffset, 2));
   const std::size_t stride = from_little_endian(bytes.substr(kRecordSizeOffset, 2));
-  if (header_size > bytes.size()) throw no_table();
+  if (header_size > bytes.size() || stride == 0) throw no_table();
 
   Fields fields;
   for (std::size_t at = kPrefixSize;
