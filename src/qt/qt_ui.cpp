@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QStyle>
 #include <QTimer>
 
@@ -29,6 +31,22 @@ class WaitCursor final : public Hourglass {
   WaitCursor& operator=(const WaitCursor&) = delete;
   ~WaitCursor() override { QApplication::restoreOverrideCursor(); }
 };
+
+/// Keys that are typed ahead can reach the dialog before the focus does. Without the focus it would
+/// select each folder that they name on their way, and take those in place of the typed one.
+void keep_typed_name(const QFileDialog& dialog) {
+  const auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+  const auto* folders = dialog.findChild<QListView*>("listView");
+  if (name == nullptr || folders == nullptr) return;
+  QItemSelectionModel* selection = folders->selectionModel();
+  // The dialog selects between these two signals.
+  QObject::connect(name, &QLineEdit::textEdited, selection,
+                   [=] { selection->blockSignals(!name->hasFocus()); });
+  QObject::connect(name, &QLineEdit::textChanged, selection, [=] {
+    if (selection->signalsBlocked()) selection->clear();
+    selection->blockSignals(false);
+  });
+}
 
 }  // namespace
 
@@ -86,6 +104,7 @@ std::string QtUi::choose_folder(std::string_view start, std::string_view prompt)
       grid != nullptr && !prompt.empty()) {
     grid->addWidget(new QLabel(qt_text(prompt)), grid->rowCount(), 0, 1, -1);
   }
+  keep_typed_name(dialog);
   dialog.present_on_screen();
   if (dialog.wait_for_answer() != QDialog::Accepted) return {};
   const Path folder = QDir::cleanPath(dialog.selectedFiles().value(0)).toStdString();

@@ -73,6 +73,16 @@ TEST_F(Dialogs, TheFolderChooserGivesAFolderWithItsSeparatorOrNothing) {
   EXPECT_EQ(program.ui().choose_folder("", ""), "");
 }
 
+TEST_F(Dialogs, AFolderThatIsTypedBeforeTheChooserHasTheFocusIsTakenAsTyped) {
+  const TemporaryFolder medium;
+  when("fileNameEdit", [&](QWidget& name) {
+    program.window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !name.hasFocus(); }));
+    type(medium.path().string(), "\n");
+  });
+  EXPECT_EQ(program.ui().choose_folder("", ""), medium.path().string() + "/");
+}
+
 TEST_F(Dialogs, ThePeriodicViewStaysBesideTheMenuUntilTheNextCommand) {
   add(kPeriodicUnits, {unit("A00000001")});
   QWindow* main_window = program.window().windowHandle();
