@@ -21,7 +21,8 @@ UnitCheck check_of_row(GbkView condition, GbkView message, const Schema& units) 
 
   // Text as evidence would mean that the row compares something other than figures.
   [[maybe_unused]] const Formula sides[] = {{tested, units}, {compared, units}};
-  return check_of({condition.utf8(), message.utf8(), tested.utf8(), compared.utf8()}, units);
+  return check_of({.when = condition.utf8(), .z = tested.utf8(), .y = compared.utf8()},
+                  Gbk(message), units);
 }
 
 Rules staff_wage_rules() {

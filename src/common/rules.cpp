@@ -26,7 +26,11 @@ Rule positive_but_zero(std::string_view positive, std::string_view zero, std::st
 }
 
 UnitCheck check_of(const Rule& rule, const Schema& units) {
-  return [when = Condition(to_gbk(rule.when), units), message = to_gbk(rule.message),
+  return check_of(rule, to_gbk(rule.message), units);
+}
+
+UnitCheck check_of(const Rule& rule, Gbk message, const Schema& units) {
+  return [when = Condition(to_gbk(rule.when), units), message = std::move(message),
           z = evidence_of(rule.z, units),
           y = evidence_of(rule.y, units)](Record unit, ErrorList& findings) {
     if (!when.holds(unit)) return;

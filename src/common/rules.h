@@ -33,6 +33,8 @@ Rule positive_but_zero(std::string_view positive, std::string_view zero, std::st
 
 /// The check of a single rule.
 UnitCheck check_of(const Rule& rule, const Schema& units);
+/// The same with a `message` from a table, whose bytes go into the list as they are.
+UnitCheck check_of(const Rule& rule, Gbk message, const Schema& units);
 
 /// The checks one after the other.
 UnitCheck check_of(std::vector<UnitCheck> checks);

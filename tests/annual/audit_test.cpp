@@ -2,6 +2,7 @@
 #include "common/unit_table.h"
 #include "sample_units.h"
 #include "support/office.h"
+#include "table/table_editor.h"
 
 namespace vemo {
 namespace {
@@ -106,6 +107,17 @@ TEST_F(Audits, ARuleThatCannotBeEvaluatedStopsTheAuditBeforeAnythingChanges) {
   EXPECT_THAT(rows(kAnnualUnits, "w52"), ElementsAre("0"));
   EXPECT_THAT(rows("ld/cwc", "cwyl"), ElementsAre("旧的"));
   EXPECT_EQ(rows("ld/hbt3a", "b11").size(), 1U);
+}
+
+TEST_F(Audits, AMessageThatIsCutWithinACharacterIsListedAsItStands) {
+  const GbkView cut = GbkView::of_bytes("w01\xD3");
+  fill("ld/shdm", {{{"cwyl", "w01=0"}}});
+  TableEditor rules(lj, "ld/shdm");
+  rules.set(1, rules.table().field("cwsm"), cut);
+  add(kAnnualUnits, {unit("A00000001")});
+  m21(context);
+  const Table errors(lj, "ld/cwc");
+  EXPECT_EQ(errors.first_record().text(errors.field("cwyl")).bytes(), cut.bytes());
 }
 
 TEST_F(Audits, TheInstalledRulesTestABreakdownOnlyWhereItIsReported) {
