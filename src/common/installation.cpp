@@ -55,7 +55,7 @@ Path installation_sources() {
 
 std::size_t install(const Path& sources, const Folder& lj, Durability durability) {
   const Folder from(lj.files(), sources);
-  if (!holds_sources(from)) throw Error(Fault::kFileMissing, "找不到安装数据" + sources.string());
+  if (!holds_sources(from)) throw Error(Fault::kFileMissing, "找不到安装数据" + text_of(sources));
 
   for (const std::string_view folder : kFolders) lj.create_folder(folder);
   std::size_t added = 0;

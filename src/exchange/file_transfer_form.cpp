@@ -20,7 +20,7 @@ bool writes(const FileTransferForm& description) {
   return description.variant.direction == Direction::kWriting;
 }
 
-std::string first_drive() { return (default_drive() / "").string(); }
+std::string first_drive() { return text_of(default_drive() / ""); }
 
 bool fits_file_name(std::string_view text) {
   constexpr std::string_view kForbidden = "/\\:*?\"<>|";
@@ -66,7 +66,7 @@ Transfer::Transfer(Context& context, Form& form, const FileTransferForm& descrip
       form_(form),
       description_(description),
       aa_(std::move(aa)),
-      folder_(context.lj.files(), context.lj.path() / aa_),
+      folder_(context.lj.files(), context.lj.path() / path_of(aa_)),
       period_suffix_(std::move(period_suffix)) {}
 
 bool Transfer::key_wait_prompt(std::string_view diskette_to_read) {

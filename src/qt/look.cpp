@@ -25,7 +25,7 @@ QFont courier_font() {
 
 QPixmap picture(const Folder& lj, std::string_view file) {
   try {
-    return file.empty() ? QPixmap() : QPixmap(qt_text(lj.locate(file).string()));
+    return file.empty() ? QPixmap() : QPixmap(qt_text(text_of(lj.locate(file))));
   } catch (const Error&) {
     return {};
   }

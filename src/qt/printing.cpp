@@ -69,7 +69,7 @@ void paint_page(QPainter& painter, const Page& page) {
 
 void prepare_printer(QPrinter& printer, const Report& report) {
   const Paper& paper = report.layout().paper;
-  printer.setDocName(qt_text(Path(report.layout().file).stem().string()));
+  printer.setDocName(qt_text(text_of(path_of(report.layout().file).stem())));
   printer.setPageSize(QPageSize(QPageSize::A4));
   printer.setPageOrientation(paper.width > paper.height ? QPageLayout::Landscape
                                                         : QPageLayout::Portrait);

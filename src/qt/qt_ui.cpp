@@ -107,8 +107,8 @@ std::string QtUi::choose_folder(std::string_view start, std::string_view prompt)
   keep_typed_name(dialog);
   dialog.present_on_screen();
   if (dialog.wait_for_answer() != QDialog::Accepted) return {};
-  const Path folder = QDir::cleanPath(dialog.selectedFiles().value(0)).toStdString();
-  return (folder / "").make_preferred().string();
+  const Path folder = path_of(QDir::cleanPath(dialog.selectedFiles().value(0)).toStdString());
+  return text_of((folder / "").make_preferred());
 }
 
 void QtUi::browse(Grid grid) {

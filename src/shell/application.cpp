@@ -36,7 +36,7 @@ bool cApplication::take_start_folder() {
   try {
     if (!lj.has(table_file(kParameters)) && !lj.has("ld")) {
       context_.ui.xqts2(fmt::format("{}不是本系统的工作目录，请先用 vemo-install 建立工作目录！",
-                                    lj.path().string()));
+                                    text_of(lj.path())));
       return false;
     }
     lock_ = lj.files().try_lock(lj.path());

@@ -11,6 +11,15 @@ namespace vemo {
 
 using Path = std::filesystem::path;
 
+/// The path that UTF-8 `text` names, on every system alike.
+inline Path path_of(std::string_view text) { return Path(std::u8string(text.begin(), text.end())); }
+
+/// The path as UTF-8 text, on every system alike.
+inline std::string text_of(const Path& path) {
+  const std::u8string text = path.u8string();
+  return {text.begin(), text.end()};
+}
+
 /// The bytes of a file, valid while this object lives, even if the file is replaced meanwhile.
 class FileContents {
  public:

@@ -12,14 +12,14 @@ namespace vemo {
 
 Folder::Found Folder::find(std::string_view file) const {
   Found found{path_, true};
-  for (const Path& step : Path(file)) {
-    const std::string wanted = lower_case(step.string());
+  for (const Path& step : path_of(file)) {
+    const std::string wanted = lower_case(text_of(step));
     std::optional<std::string> spelling;
     for (const std::string& name : files_->list(found.path)) {
       const bool matches = name.size() == wanted.size() && lower_case(name) == wanted;
       if (matches && (!spelling || name > *spelling)) spelling = name;
     }
-    found = {found.path / spelling.value_or(step.string()), spelling.has_value()};
+    found = {found.path / path_of(spelling.value_or(text_of(step))), spelling.has_value()};
   }
   return found;
 }

@@ -1,43 +1,14 @@
 #include "table/gbk.h"
 
 #include <fmt/core.h>
-#include <iconv.h>
 
 #include <algorithm>
-#include <cstdint>
 
 #include "table/error.h"
+#include "table/gbk_conversion.h"
 
 namespace vemo {
 namespace {
-
-class Converter {
- public:
-  Converter(const char* from, const char* to) : handle_(iconv_open(to, from)) {
-    if (reinterpret_cast<std::intptr_t>(handle_) == -1) {
-      throw Error(Fault::kBadInstallation, "系统不支持GBK编码");
-    }
-  }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-  ~Converter() { iconv_close(handle_); }
-
-  /// Converts as far as it can and returns the rest, which begins with the offending character.
-  std::string_view append(std::string_view input, std::string& output) const {
-    const std::size_t start = output.size();
-    std::size_t room = input.size() * 3;
-    output.resize(start + room);
-    char* in = const_cast<char*>(input.data());  // iconv() does not write through it.
-    std::size_t left = input.size();
-    char* out = output.data() + start;
-    iconv(handle_, &in, &left, &out, &room);
-    output.resize(output.size() - room);
-    return input.substr(input.size() - left);
-  }
-
- private:
-  iconv_t handle_;
-};
 
 bool is_ascii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](unsigned char byte) { return byte < 0x80; });
@@ -73,12 +44,11 @@ bool GbkView::contains(GbkView part) const {
 
 std::string GbkView::utf8() const {
   if (is_ascii(bytes_)) return std::string(bytes_);
-  thread_local const Converter converter("GBK", "UTF-8");
   std::string text;
-  std::string_view rest = converter.append(bytes_, text);
+  std::string_view rest = gbk_conversion::append_utf8(bytes_, text);
   while (!rest.empty()) {
     text += "\uFFFD";
-    rest = converter.append(rest.substr(gbk_character_size(rest, 0)), text);
+    rest = gbk_conversion::append_utf8(rest.substr(gbk_character_size(rest, 0)), text);
   }
   return text;
 }
@@ -99,9 +69,8 @@ Gbk upper_case(GbkView text) {
 
 std::optional<Gbk> try_to_gbk(std::string_view utf8) {
   if (is_ascii(utf8)) return Gbk::of_bytes(std::string(utf8));
-  thread_local const Converter converter("UTF-8", "GBK");
   std::string bytes;
-  if (!converter.append(utf8, bytes).empty()) return std::nullopt;
+  if (!gbk_conversion::append_gbk(utf8, bytes)) return std::nullopt;
   return Gbk::of_bytes(std::move(bytes));
 }
 

@@ -16,7 +16,7 @@ PendingFile::PendingFile(const Folder& folder, std::string_view file, Durability
     : files_(folder.files()),
       target_(folder.locate(file)),
       // Always the same name, so that what a killed run left is replaced by the next.
-      temporary_(target_.string() + ".tmp"),
+      temporary_(path_of(text_of(target_) + ".tmp")),
       durability_(durability),
       output_(files_.create(temporary_)) {}
 

@@ -46,7 +46,7 @@ std::string reason_for(int code) {
 
 [[noreturn]] void fail(std::string_view action, const Path& path, int code = errno) {
   throw Error(code == ENOENT ? Fault::kFileMissing : Fault::kFileAccess,
-              fmt::format("无法{}{}：{}", action, path.string(), reason_for(code)));
+              fmt::format("无法{}{}：{}", action, text_of(path), reason_for(code)));
 }
 
 class Descriptor {
@@ -163,7 +163,7 @@ class PosixFileSystem final : public FileSystem {
     std::error_code error;
     for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
-      names.push_back(entry->path().filename().string());
+      names.push_back(text_of(entry->path().filename()));
     }
     if (error && error.value() != ENOENT && error.value() != ENOTDIR) {
       fail("读取", folder, error.value());

@@ -1,5 +1,7 @@
 #include "exchange/file_transfer_form.h"
 
+#include <fmt/core.h>
+
 #include "common/unit_table.h"
 #include "exchange/commands.h"
 #include "support/medium.h"
@@ -44,15 +46,17 @@ TEST_F(TransferForm, EscAtThePromptOrAnEmptyTableClosesIt) {
   EXPECT_THAT(ui.messages, ElementsAre("数据备份|年报表数据无数据，不能备份"));
 
   add(kAnnualUnits, {unit("A")});
+  const Path diskette = path_of("A:/").make_preferred();
   for (const auto form : {xq21, xq22}) {
-    ui.choose("A:").act().escape().act();
+    ui.choose(diskette).act().escape().act();
     form(context);
     ui.drop_script();
   }
-  EXPECT_THAT(ui.said,
-              ElementsAre("请插入第 1号软盘在A:/驱动器，请按回车键继续 !",
-                          "程序被中止执行, 请按回车键继续 !", "请插入需合并的软盘，然后按回车键！",
-                          "程序被中止执行, 请按回车键返回!"));
+  EXPECT_THAT(
+      ui.said,
+      ElementsAre(fmt::format("请插入第 1号软盘在{}驱动器，请按回车键继续 !", text_of(diskette)),
+                  "程序被中止执行, 请按回车键继续 !", "请插入需合并的软盘，然后按回车键！",
+                  "程序被中止执行, 请按回车键返回!"));
   EXPECT_THAT(rows("sjbf/vemo", "b01"), ElementsAre("A"));
   EXPECT_THAT(rows("ld/zr_vemo", "b01"), IsEmpty());
 }
@@ -71,8 +75,9 @@ TEST_F(TransferForm, ABackupNeedsAMediumWithRoomForOneRecord) {
 
   ui.choose(medium.path() / "gone").act();
   xq21(context);
-  EXPECT_THAT(ui.messages, ElementsAre("软盘空间不够!", HasSubstr("成功"),
-                                       HasSubstr("gone/：文件或目录不存在")));
+  EXPECT_THAT(ui.messages,
+              ElementsAre("软盘空间不够!", HasSubstr("成功"),
+                          HasSubstr(text_of(Path("gone") / "") + "：文件或目录不存在")));
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ class TransferTest : public OfficeTest {
 
   TemporaryFolder medium;
   /// The medium as messages name it.
-  const std::string aa = (medium.path() / "").string();
+  const std::string aa = text_of(medium.path() / "");
 };
 
 }  // namespace vemo

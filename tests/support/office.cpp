@@ -5,7 +5,13 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
+#include <stdexcept>
 #include <utility>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "common/installation.h"
 #include "table/error.h"
@@ -15,8 +21,12 @@ namespace vemo {
 namespace {
 
 Path make_temporary_folder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vemo-test-XXXXXX").string();
-  return mkdtemp(pattern.data());
+  static std::mt19937_64 random{std::random_device{}()};
+  for (;;) {
+    const Path folder =
+        std::filesystem::temp_directory_path() / fmt::format("vemo-test-{:016x}", random());
+    if (std::filesystem::create_directory(folder)) return folder;
+  }
 }
 
 /// Installed once and copied for each test.
@@ -42,7 +52,11 @@ void write(const Table& table, const Records& kept, const std::vector<Values>& a
 TemporaryFolder::TemporaryFolder() : Folder(system_files(), make_temporary_folder()) {}
 
 TemporaryFolder::TemporaryFolder(const TemporaryFolder& original) : TemporaryFolder() {
-  std::filesystem::copy(original.path(), path(), std::filesystem::copy_options::recursive);
+  // Entry by entry, since not every standard library copies into a folder that exists.
+  for (const auto& entry : std::filesystem::directory_iterator(original.path())) {
+    std::filesystem::copy(entry.path(), path() / entry.path().filename(),
+                          std::filesystem::copy_options::recursive);
+  }
 }
 
 TemporaryFolder::~TemporaryFolder() {
@@ -116,6 +130,72 @@ std::string error_of(const std::function<void()>& action) {
   return "no error";
 }
 
+#ifdef _WIN32
+
+// The outside readers are Debian's, and Wine starts programs of the host, though without the
+// handles that it was given for their output and without telling when they end. So a command runs
+// in the host's shell, which writes the output into a file and renames it when it is whole.
+
+namespace {
+
+std::string host_path(const Path& path) {
+  using HostPath = char* (*)(const wchar_t*);
+  const auto host = reinterpret_cast<HostPath>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  if (host == nullptr) throw std::runtime_error("the outside readers need Wine's host");
+  char* const name = host(std::filesystem::absolute(path).c_str());
+  std::string text = name == nullptr ? "" : name;
+  HeapFree(GetProcessHeap(), 0, name);
+  return text;
+}
+
+/// `text` as one argument of a Windows command line.
+std::string windows_argument(std::string_view text) {
+  std::string argument = "\"";
+  for (const char each : text) {
+    if (each == '"' || each == '\\') argument += '\\';
+    argument += each;
+  }
+  return argument + '"';
+}
+
+}  // namespace
+
+std::string output_of(const std::string& command) {
+  const TemporaryFolder folder;
+  const std::string output = host_path(folder.path() / "output");
+  const std::string script =
+      fmt::format("({}) >'{}.part' && mv '{}.part' '{}' || touch '{}.failed'", command, output,
+                  output, output, output);
+  std::wstring line = path_of("/bin/sh -c " + windows_argument(script)).wstring();
+  STARTUPINFOW start{.cb = sizeof(STARTUPINFOW)};
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start,
+                      &process)) {
+    ADD_FAILURE() << "cannot start " << command;
+    return "";
+  }
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  while (!folder.has("output")) {
+    if (folder.has("output.failed")) {
+      ADD_FAILURE() << command;
+      break;
+    }
+    Sleep(10);
+  }
+  return folder.has("output") ? std::string(folder.read("output")->bytes()) : "";
+}
+
+std::string python(const std::string& script, const Path& file) {
+  const TemporaryFolder folder;
+  write_file(folder, "script.py", script, Durability::kWorkFile);
+  return output_of(fmt::format("PYTHONIOENCODING=utf-8 /usr/bin/python3 '{}' '{}'",
+                               host_path(folder.locate("script.py")), host_path(file)));
+}
+
+#else
+
 std::string output_of(const std::string& command) {
   std::FILE* pipe = popen(command.c_str(), "r");
   std::string output;
@@ -132,7 +212,9 @@ std::string python(const std::string& script, const Path& file) {
   write_file(folder, "script.py", script, Durability::kWorkFile);
   // Debian installs its Python packages for its own interpreter, whatever else is on the path.
   return output_of(fmt::format("PYTHONIOENCODING=utf-8 /usr/bin/python3 '{}' '{}'",
-                               folder.locate("script.py").string(), file.string()));
+                               text_of(folder.locate("script.py")), text_of(file)));
 }
+
+#endif
 
 }  // namespace vemo

@@ -142,7 +142,7 @@ ScriptedUi& ScriptedUi::act(std::size_t item) {
 }
 
 ScriptedUi& ScriptedUi::choose(const Path& folder) {
-  return add({.kind = Step::Kind::kChoose, .text = folder.empty() ? "" : (folder / "").string()});
+  return add({.kind = Step::Kind::kChoose, .text = folder.empty() ? "" : text_of(folder / "")});
 }
 
 ScriptedUi& ScriptedUi::close() { return add({.kind = Step::Kind::kClose}); }
@@ -152,7 +152,7 @@ ScriptedUi& ScriptedUi::then(std::function<void()> action) {
 }
 
 void ScriptedUi::try_every_choice(const Path& folder, std::size_t most_items) {
-  chosen_folder_ = (folder / "").string();
+  chosen_folder_ = text_of(folder / "");
   most_items_tried_ = most_items;
 }
 
