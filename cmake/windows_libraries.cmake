@@ -1,4 +1,4 @@
-# {fmt} and toml++ as header-only libraries, from the host's copies of their headers, and
+# For building on Debian: {fmt} and toml++ as header-only libraries, from the host's copies of their headers, and
 # GoogleTest built from its sources. Only these folders of the host's include folder are seen, so
 # that no header of the host's C library reaches the Windows build.
 set(host_headers ${PROJECT_BINARY_DIR}/host_headers)

@@ -119,6 +119,21 @@ TEST_F(Merging, ABadFileIsRefusedByNameAndTheFormStaysOpen) {
   }
 }
 
+TEST_F(Merging, ABackupGoesToAndComesBackFromAFolderWithAChineseName) {
+  add(kAnnualUnits, {unit("A", {{"b02", "甲厂"}})});
+  const Path folder = medium.path() / path_of("二〇一七 备份");
+  std::filesystem::create_directory(folder);
+  ui.choose(folder).act().close();
+  xq21(context);
+  fill(kAnnualUnits, {});
+  ui.choose(folder).act().close();
+  xq22(context);
+
+  EXPECT_THAT(ui.messages, ElementsAre("数据备份|年报数据已成功备份至" + text_of(folder / ""),
+                                       "年报数据合并|共装入 1 条记录,年报数据合并成功"));
+  EXPECT_THAT(rows(kAnnualUnits, "b01 b02"), ElementsAre("A|甲厂"));
+}
+
 TEST_F(Merging, AFailureAtAnyPointLosesNoUnit) {
   add(kAnnualUnits, {unit("A"), unit("B")});
   put_foreign_table("vemo16.dbf", "B01:C:9", {"A", "C"});

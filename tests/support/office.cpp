@@ -187,13 +187,6 @@ std::string output_of(const std::string& command) {
   return folder.has("output") ? std::string(folder.read("output")->bytes()) : "";
 }
 
-std::string python(const std::string& script, const Path& file) {
-  const TemporaryFolder folder;
-  write_file(folder, "script.py", script, Durability::kWorkFile);
-  return output_of(fmt::format("PYTHONIOENCODING=utf-8 /usr/bin/python3 '{}' '{}'",
-                               host_path(folder.locate("script.py")), host_path(file)));
-}
-
 #else
 
 std::string output_of(const std::string& command) {
@@ -207,14 +200,21 @@ std::string output_of(const std::string& command) {
   return output;
 }
 
+namespace {
+
+/// The path under which the outside readers find `path`.
+std::string host_path(const Path& path) { return text_of(path); }
+
+}  // namespace
+
+#endif
+
 std::string python(const std::string& script, const Path& file) {
   const TemporaryFolder folder;
   write_file(folder, "script.py", script, Durability::kWorkFile);
   // Debian installs its Python packages for its own interpreter, whatever else is on the path.
   return output_of(fmt::format("PYTHONIOENCODING=utf-8 /usr/bin/python3 '{}' '{}'",
-                               text_of(folder.locate("script.py")), text_of(file)));
+                               host_path(folder.locate("script.py")), host_path(file)));
 }
-
-#endif
 
 }  // namespace vemo

@@ -12,9 +12,10 @@ namespace {
 
 class Tables : public ::testing::Test {
  protected:
-  /// The table "t" with a code, a name and a figure.
-  Table make(const std::vector<std::array<const char*, 3>>& rows) {
-    TableWriter writer(folder, "t", schema, Durability::kFlushed);
+  /// The table `name` with a code, a name and a figure.
+  Table make(const std::vector<std::array<const char*, 3>>& rows, const Folder& where,
+             std::string_view name = "t") {
+    TableWriter writer(where, name, schema, Durability::kFlushed);
     for (const auto& values : rows) {
       RecordBuffer record(schema);
       for (std::size_t i = 0; i < values.size(); ++i) {
@@ -24,6 +25,7 @@ class Tables : public ::testing::Test {
     }
     return writer.commit();
   }
+  Table make(const std::vector<std::array<const char*, 3>>& rows) { return make(rows, folder); }
 
   static Lines all_of(const Table& table) {
     return rows_of(table, table.records(), "code name pay");
@@ -170,6 +172,21 @@ TEST_F(Tables, ATotalHasARecordForEachRunOfAdjacentKeys) {
   const RecordBuffers totals = total(table.records(), table.fields("code"), table.fields("pay"));
   EXPECT_THAT(rows_of(table, records_of(totals), "code name pay"),
               ElementsAre("a|1|0.30", "b|3|5.00", "a|4|7.00"));
+}
+
+TEST_F(Tables, ATableIsReplacedAndEditedWhileItsOldVersionIsReadInAFolderWithAChineseName) {
+  const Folder office(system_files(), folder.path() / path_of("统计局 备份"));
+  office.create_folder("");
+  const Table old = make({{"a", "甲", "1"}, {"b", "乙", "2"}}, office, "单位");
+  make({{"c", "丙", "3"}}, office, "单位");
+  TableEditor editor(office, "单位");
+  editor.set(1, schema.field("name"), to_gbk("丁"));
+
+  EXPECT_THAT(all_of(old), ElementsAre("a|甲|1.00", "b|乙|2.00"));
+  EXPECT_THAT(all_of(editor.table()), ElementsAre("c|丁|3.00"));
+  EXPECT_THAT(all_of(Table(office, "单位")), ElementsAre("c|丁|3.00"));
+  EXPECT_THAT(office.files().list(office.path()), ElementsAre("单位.dbf"));
+  EXPECT_TRUE(office.files().try_lock(office.path()));
 }
 
 TEST_F(Tables, TheLockOnAFolderHasOneHolderAtATime) {
