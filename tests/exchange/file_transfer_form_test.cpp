@@ -2,6 +2,9 @@
 
 #include <fmt/core.h>
 
+#include <cstdlib>
+#include <memory>
+
 #include "common/unit_table.h"
 #include "exchange/commands.h"
 #include "support/medium.h"
@@ -24,6 +27,23 @@ TEST_F(TransferForm, APeriodThatIsUnsetOrNoFileNameClosesIt) {
     EXPECT_THAT(ui.said, ElementsAre(" 定报日期没有设定，请做<参数设置>")) << year;
   }
   EXPECT_THAT(medium.files().list(medium.path()), IsEmpty());
+}
+
+TEST_F(TransferForm, AnUntouchedFolderBoxIsTheFirstDrive) {
+#ifdef _WIN32
+  const std::string first_drive = "c:\\";
+#else
+  // Where drives have no letters, the user's home stands for the first one.
+  const std::string first_drive = aa;
+  const std::string home = std::getenv("HOME");
+  setenv("HOME", text_of(medium.path()).c_str(), 1);
+  const std::shared_ptr<void> restore(nullptr, [&](void*) { setenv("HOME", home.c_str(), 1); });
+#endif
+  add(kAnnualUnits, {unit("A")});
+  ui.act().act().close();
+  xq21(context);
+  EXPECT_THAT(ui.said, Contains("数据将备份在目录" + first_drive + "下，请按回车键继续 !"));
+  EXPECT_TRUE(Folder(system_files(), path_of(first_drive)).has("vemo16.dbf"));
 }
 
 TEST_F(TransferForm, WithoutAFolderAMergeIsRefusedAndABackupGoesToTheStartFolder) {
