@@ -87,10 +87,13 @@ class QtForm final : public Form {
   FormButton wait_for_button() override {
     enable(true);
     (focus_->isEnabled() ? focus_ : close_)->setFocus(Qt::TabFocusReason);
-    dialog_.take_answer();  // The close box does not count while the form works.
+    // The buttons are off while the form works, but its close box is not. A button pressed
+    // before the form first waits still counts.
+    if (working_) dialog_.take_answer();
     const auto pressed = static_cast<FormButton>(dialog_.wait_for_answer());
     if (dialog_.focusWidget() != nullptr) focus_ = dialog_.focusWidget();
     enable(false);
+    working_ = true;
     return pressed;
   }
 
@@ -216,6 +219,8 @@ class QtForm final : public Form {
   QWidget* focus_ = nullptr;
   bool list_locked_ = false;
   bool locked_ = false;
+  /// From the first answer on, until the form next waits.
+  bool working_ = false;
 };
 
 }  // namespace

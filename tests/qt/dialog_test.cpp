@@ -7,6 +7,7 @@
 
 #include "common/unit_table.h"
 #include "qt/windows.h"
+#include "quarterly/tables.h"
 
 namespace vemo {
 namespace {
@@ -97,6 +98,30 @@ TEST_F(Dialogs, ThePeriodicViewStaysBesideTheMenuUntilTheNextCommand) {
     QTest::keyClick(main_window, Qt::Key_D, Qt::AltModifier);
   });
   EXPECT_TRUE(program.goapp().run_menu());
+}
+
+TEST_F(Dialogs, KeysTypedAheadReachTheRollUpOfAMergedSummary) {
+  set_period("2017", 3);
+  add(kI202Summary, {{{"a1", "201015"}, {"a5", " 9"}, {"a", "East"}},
+                     {{"a1", "101015"}, {"a5", "26"}, {"a", "East"}}});
+  const TemporaryFolder medium;
+  std::filesystem::copy_file(lj.path() / "lz/ldjg1.dbf", medium.path() / "ld1j1703.dbf");
+  fill(kI202Summary, {});
+  // The kind, the folder, the confirmation, the prompt, the roll-up, the outcome; then away.
+  type(kDownKey, "\t ", medium.path().string(), "\n", "\n", "\n", "0007", "West\n", "\n");
+  type(kEscapeKey);
+  run("hbdb");
+  EXPECT_THAT(rows(kI202Data, "a1 a5 a"), ElementsAre("20007| 9|West", "10007|26|West"));
+}
+
+TEST_F(Dialogs, AButtonPressedBeforeTheFormWaitsCountsUnlessTheFormWorks) {
+  const std::unique_ptr<Form> form = program.ui().open_form({.action = "确认", .close = "返回"});
+  QTest::mouseClick(&find("Command3"), Qt::LeftButton);
+  EXPECT_EQ(form->wait_for_button(), FormButton::kAction);
+  // Working now: the close box is not yet an answer.
+  front().close();
+  type("\n");
+  EXPECT_EQ(form->wait_for_button(), FormButton::kAction);
 }
 
 TEST_F(Dialogs, ThePreviewTurnsPagesAndPrintsThroughThePrinterDialog) {
