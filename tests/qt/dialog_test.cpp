@@ -6,6 +6,7 @@
 #include <QTableView>
 
 #include "common/unit_table.h"
+#include "qt/look.h"
 #include "qt/windows.h"
 #include "quarterly/tables.h"
 
@@ -63,6 +64,28 @@ TEST_F(Dialogs, AListMakesOnlyTheItemsItShowsAndAnEmptyOneOffersNoAction) {
   form = program.ui().open_form({.list = DropDownList{}});
   type("\n");
   EXPECT_EQ(form->wait_for_button(), FormButton::kClose);
+}
+
+TEST_F(Dialogs, TheHeadingsOfAUnitListStandOverTheCodesAndTheNames) {
+  add(kAnnualUnits, {unit("A00000001")});
+  when("list", [&](QWidget& widget) {
+    auto& list = static_cast<QComboBox&>(widget);
+    const auto left_of = [&](const QString& text) {
+      for (const QLabel* label : front().findChildren<QLabel*>()) {
+        if (label->text() == text) return label->mapTo(&front(), QPoint()).x();
+      }
+      return -1;
+    };
+    const int code = left_of("单位代码");
+    const int name = left_of("          单  位  名  称");
+    // The code is drawn just inside the list's frame, and the name behind the code and a blank.
+    const int list_left = list.mapTo(&front(), QPoint()).x();
+    EXPECT_GT(code, list_left);
+    EXPECT_LT(code, list_left + kCellWidth);
+    EXPECT_EQ(name - code, list.fontMetrics().horizontalAdvance("A00000001 "));
+    type(kEscapeKey);
+  });
+  run("vemoxs");
 }
 
 TEST_F(Dialogs, TheFolderChooserGivesAFolderWithItsSeparatorOrNothing) {
