@@ -77,6 +77,23 @@ columns = [{ field = "b02", width = 30 }, { field = "wa1", width = 5 }, { field 
   EXPECT_THAT(texts_of(page), Contains("12345678901234"));
 }
 
+TEST_F(Reports, AFigureKeptAsTextEndsAtTheRightOfItsColumnAndACodeStaysLeft) {
+  // As an audit keeps its evidence: a figure right-aligned in eight characters, or a code.
+  add("ld/vemo", {{{"b01", "A"}, {"b02", "    1234"}}, {{"b01", "B"}, {"b02", "0000"}}});
+  const Page page = report(R"(kind = "list"
+columns = [{ field = "b01", width = 9 }, { field = "b02", width = 30 }])")
+                        ->page(0);
+  double right_rule = 0;
+  for (const PageRule& rule : page.rules) right_rule = std::max(right_rule, rule.from_x);
+  const auto found = [&](const std::string& text) {
+    return *std::find_if(page.texts.begin(), page.texts.end(),
+                         [&](const PageText& line) { return line.text == text; });
+  };
+  const PageText figure = found("    1234");
+  EXPECT_NEAR(figure.left + columns_of(figure.text) * figure.size / 2, right_rule, 4);
+  EXPECT_LT(found("0000").left, right_rule / 2);
+}
+
 TEST_F(Reports, TotalRowsAreEmphasisedAndHeadingRowsHaveNoFigures) {
   add("ld/vemo", {{{"b01", "T"}, {"w01", "7"}}, {{"b01", "H"}, {"w01", "8"}}, {{"b01", "U"}}});
   const Page page = report(R"(kind = "list"
