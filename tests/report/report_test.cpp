@@ -108,6 +108,33 @@ columns = [{ field = "b01", width = 9 }, { field = "w01", width = 9 }])")
   EXPECT_THAT(bold, ElementsAre("T", "7", "H"));
 }
 
+TEST_F(Reports, AFormOfManyRowsStaysOnOnePageWithRoomAroundEveryText) {
+  add("ld/vemo", {unit("A00000001", {{"w01", "21"}, {"dwfzr1", "Liu"}})});
+  const Table units(lj, "ld/vemo");
+  const Report form(read_layout(lj, "ld/b1y"), {units, units.records(), {}, "2017.07.01"});
+  ASSERT_EQ(form.page_count(), 1U);
+  const Page page = form.page(0);
+
+  constexpr double kRoom = 1.5;
+  const double footer =
+      std::find_if(page.texts.begin(), page.texts.end(), [](const PageText& line) {
+        return line.text.starts_with("打印日期");
+      })->top;
+  double lowest = 0;
+  for (const PageText& line : page.texts) {
+    if (line.top == footer) continue;
+    lowest = std::max(lowest, line.top + line.size);
+    for (const PageRule& rule : page.rules) {
+      const bool across =
+          rule.from_y == rule.to_y && rule.from_x <= line.left && line.left <= rule.to_x;
+      EXPECT_FALSE(across && line.top - kRoom < rule.from_y &&
+                   rule.from_y < line.top + line.size + kRoom)
+          << line.text;
+    }
+  }
+  EXPECT_GT(footer - lowest, 2 * kRoom);
+}
+
 TEST_F(Reports, AFaultyLayoutIsAnErrorThatNamesIt) {
   for (const char* layout : {"kind = ", "kind = 'list'", "kind = 'list'\ncolumns = 3",
                              "kind = 'list'\ncolumns = [{ field = 'none', width = 5 }]",
