@@ -246,7 +246,7 @@ class QtForm final : public Form {
   QWidget* focus_ = nullptr;
   bool list_locked_ = false;
   bool locked_ = false;
-  /// From the first answer on, until the form next waits.
+  /// Set by the first answer: from then on the form works from one wait to the next.
   bool working_ = false;
 };
 

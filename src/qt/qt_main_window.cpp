@@ -104,8 +104,7 @@ void QtMainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool QtMainWindow::eventFilter(QObject* receiver, QEvent* event) {
-  if (receiver != menuBar() || (event->type() != QEvent::KeyPress) || !view_ ||
-      !view_->isVisible()) {
+  if (receiver != menuBar() || event->type() != QEvent::KeyPress || !view_ || !view_->isVisible()) {
     return false;
   }
   // A highlighted pad or an Alt key is meant for the menu.
