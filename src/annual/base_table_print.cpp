@@ -22,6 +22,7 @@ void base_table_print(Context& context, const BaseTablePrint& print) {
                     .background = print.background,
                     .list = {.prompt = "请选择需打印的单位：",
                              .headings = {print.code_heading, "          单  位  名  称"},
+                             .heading_columns = {0, static_cast<int>(code.width) + 1},
                              .items = {units.size(), item}},
                     .action = print.action},
                    [&](const Choice& choice) {

@@ -16,7 +16,8 @@ using Way = Departure::Way;
 constexpr int kMargin = 8;
 
 /// Paints every character into its own cells, so that the columns hold at any scale and with any
-/// font.
+/// font. A Chinese character fills its two cells in the Chinese font, whatever the font of the
+/// rest.
 class RowLabel final : public QLabel {
  public:
   using QLabel::QLabel;
@@ -24,10 +25,14 @@ class RowLabel final : public QLabel {
  private:
   void paintEvent(QPaintEvent* /*event*/) override {
     QPainter painter(this);
+    const QFont narrow = font();
+    const QFont wide = song_font();
     const std::string row = text().toStdString();
     int left = 0;
     for (const std::string_view character : characters_of(row)) {
-      const int width = columns_of(character) * kCellWidth;
+      const int columns = columns_of(character);
+      const int width = columns * kCellWidth;
+      painter.setFont(columns > 1 ? wide : narrow);
       if (character != " ") {
         painter.drawText(QRect(left, 0, width, kCellHeight), Qt::AlignCenter | Qt::TextDontClip,
                          qt_text(character));

@@ -7,6 +7,8 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "qt/window_hints.h"
+
 namespace vemo {
 namespace {
 
@@ -126,6 +128,9 @@ void Desk::deliver(QKeyEvent& key) {
 }
 
 bool Desk::eventFilter(QObject* receiver, QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange && receiver->isWidgetType()) {
+    keep_on_screen(static_cast<QWidget&>(*receiver));
+  }
   // What one of Qt's own dialogs asks in turn, it asks modally and by itself.
   if (!event->spontaneous() || QApplication::activeModalWidget() != nullptr) return false;
   switch (event->type()) {
@@ -164,6 +169,16 @@ bool Desk::blocks_mouse(const QWidget& receiver, const QEvent& event) {
   if (!stacked || (window == &front() && !menu_bar_waits)) return false;
   if (event.type() == QEvent::MouseButtonPress) front().activateWindow();
   return true;
+}
+
+void Desk::keep_on_screen(QWidget& window) {
+  if (!window.isWindow() || !window.isMinimized()) return;
+  // A window manager may minimise a window together with those it stands on, or the other way.
+  if (may_be_minimised(window) && desktop_has_task_bar()) return;
+  QTimer::singleShot(0, &window, [this, &window] {
+    window.showNormal();
+    front().activateWindow();
+  });
 }
 
 void centre(QWidget& window, const QRect& area) {

@@ -46,6 +46,9 @@ class Desk final : public QObject {
   bool eventFilter(QObject* receiver, QEvent* event) override;
   bool takes_key(QKeyEvent& event);
   bool blocks_mouse(const QWidget& receiver, const QEvent& event);
+  /// Brings back a window that was minimised though it may not be, and any minimised window where
+  /// there is no task bar to bring it back from.
+  void keep_on_screen(QWidget& window);
   std::unique_ptr<QKeyEvent> next_key();
   void deliver(QKeyEvent& key);
   static void move_focus_to(QWidget& window, bool had_focus);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "qt/desk.h"
+#include "qt/window_hints.h"
 
 namespace vemo {
 
@@ -26,12 +27,14 @@ class DeskDialog : public Base {
   /// A null picture leaves the plain window colour.
   void set_background(QPixmap background) { background_ = std::move(background); }
 
-  /// A title bar with nothing in it but the title, and the close box if that is wanted.
+  /// A title bar with nothing in it but the title, and the close box if that is wanted: no
+  /// minimise or maximise button.
   void set_title_bar(const QString& title, bool close_box) {
     // An empty title would show the program's file name.
     this->setWindowTitle(title.isEmpty() ? QString(" ") : title);
     this->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     this->setWindowFlag(Qt::WindowCloseButtonHint, close_box);
+    offer_no_minimising(*this);
   }
 
   void present_on_main_window() { present_in(desk_.main_window().frameGeometry()); }

@@ -18,8 +18,11 @@ QFont song_font(int height) {
 }
 
 QFont courier_font() {
-  QFont font = song_font(13);
-  font.setFamilies(QStringList{"Courier"} + font.families());
+  // A list of families would pass over "Courier", which is mostly another font's alias.
+  QFont font("Courier");
+  font.setStyleHint(QFont::TypeWriter);
+  // Ten points, where twelve are a cell's height.
+  font.setPixelSize(kCellHeight * 10 / 12);
   return font;
 }
 

@@ -20,7 +20,8 @@ inline QString qt_text(std::string_view utf8) {
 /// The fixed-pitch Chinese font, `height` pixels high.
 QFont song_font(int height = kCellHeight);
 
-/// Courier at 10 points, whose cells are those of song_font(), with that font's Chinese.
+/// Courier at 10 points, whose characters fill the cells of song_font(). It has no Chinese, which
+/// therefore comes from song_font().
 QFont courier_font();
 
 /// A picture or icon of the start folder. Null if it is missing or unreadable.

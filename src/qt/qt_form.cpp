@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <utility>
 
 #include "qt/desk_dialog.h"
@@ -87,10 +89,13 @@ class QtForm final : public Form {
   FormButton wait_for_button() override {
     enable(true);
     (focus_->isEnabled() ? focus_ : close_)->setFocus(Qt::TabFocusReason);
-    dialog_.take_answer();  // The close box does not count while the form works.
+    // The buttons are off while the form works, but its close box is not. A button pressed
+    // before the form first waits still counts.
+    if (working_) dialog_.take_answer();
     const auto pressed = static_cast<FormButton>(dialog_.wait_for_answer());
     if (dialog_.focusWidget() != nullptr) focus_ = dialog_.focusWidget();
     enable(false);
+    working_ = true;
     return pressed;
   }
 
@@ -120,12 +125,6 @@ class QtForm final : public Form {
  private:
   void add_list(DropDownList list) {
     column_->addWidget(plain_label(list.prompt));
-    auto* headings = new QHBoxLayout;
-    headings->setSpacing(0);
-    for (const std::string& heading : list.headings) headings->addWidget(plain_label(heading));
-    headings->addStretch();
-    column_->addLayout(headings);
-
     // Nothing here may measure every item: there can be a million.
     list_ = new QComboBox;
     list_->setObjectName("list");
@@ -141,7 +140,38 @@ class QtForm final : public Form {
     list_locked_ = list.locked;
     locked_ = list.items.count == 0;
     list_->setModel(new ItemModel(std::move(list.items), list_));
+    add_headings(list);
     column_->addWidget(list_);
+  }
+
+  /// The headings stand on the character cells of the item text below them.
+  void add_headings(const DropDownList& list) {
+    if (list.headings.empty()) return;
+    QStyleOptionComboBox option;
+    option.initFrom(list_);
+    option.rect = QRect(QPoint(), list_->sizeHint());
+    // As the style draws the text of the chosen item.
+    const int text_left =
+        list_->style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list_)
+            .left() +
+        1;
+    auto* row = new QWidget;
+    int left = text_left;
+    for (std::size_t index = 0; index < list.headings.size(); ++index) {
+      QLabel* heading = plain_label(list.headings[index]);
+      heading->setParent(row);
+      heading->setFont(song_font());
+      if (index < list.heading_columns.size()) {
+        left = text_left + list.heading_columns[index] * kCellWidth;
+      }
+      heading->move(left, 0);
+      heading->adjustSize();
+      left += heading->width();
+      row->setMinimumHeight(heading->height());
+    }
+    row->setMinimumWidth(left);
+    column_->addWidget(row);
   }
 
   void add_folder_row(const std::string& caption) {
@@ -216,6 +246,8 @@ class QtForm final : public Form {
   QWidget* focus_ = nullptr;
   bool list_locked_ = false;
   bool locked_ = false;
+  /// Set by the first answer: from then on the form works from one wait to the next.
+  bool working_ = false;
 };
 
 }  // namespace

@@ -27,6 +27,7 @@ QtMainWindow::QtMainWindow(const Folder& lj) : desk_(*this) {
   menuBar()->setNativeMenuBar(false);
   menuBar()->setFont(song_font());
   add_items(*menuBar(), main_menu(), 0);
+  menuBar()->installEventFilter(this);
   centre(*this, screen()->availableGeometry());
   desk_.show(*this);
 }
@@ -98,11 +99,28 @@ void QtMainWindow::keyPressEvent(QKeyEvent* event) {
       }
     }
   } else if (view_ && view_->isVisible()) {
-    if (event->key() == Qt::Key_Escape) {
-      desk_.dismiss(*view_);
-    } else {
-      QApplication::sendEvent(view_->focusWidget(), event);
-    }
+    send_to_view(*event);
+  }
+}
+
+bool QtMainWindow::eventFilter(QObject* receiver, QEvent* event) {
+  if (receiver != menuBar() || event->type() != QEvent::KeyPress || !view_ || !view_->isVisible()) {
+    return false;
+  }
+  // A highlighted pad or an Alt key is meant for the menu.
+  auto& key = static_cast<QKeyEvent&>(*event);
+  if (menuBar()->activeAction() != nullptr || key.modifiers().testFlag(Qt::AltModifier)) {
+    return false;
+  }
+  send_to_view(key);
+  return true;
+}
+
+void QtMainWindow::send_to_view(QKeyEvent& key) {
+  if (key.key() == Qt::Key_Escape) {
+    desk_.dismiss(*view_);
+  } else {
+    QApplication::sendEvent(view_->focusWidget(), &key);
   }
 }
 

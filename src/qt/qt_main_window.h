@@ -30,6 +30,10 @@ class QtMainWindow final : public QMainWindow, public MainWindow {
   bool ShutDown();
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  /// Keys for the view that reach the menu bar, which keeps the focus after a bar was chosen.
+  bool eventFilter(QObject* receiver, QEvent* event) override;
+  /// Esc closes the view; other keys move about in it.
+  void send_to_view(QKeyEvent& key);
 
   Desk desk_;
   std::unique_ptr<QDialog> view_;

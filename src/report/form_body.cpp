@@ -10,6 +10,9 @@ namespace {
 constexpr double kTextSize = 10;
 constexpr double kTallestRow = 24;
 constexpr double kSectionGap = 6;
+// The share of a row that its text may take, as in a form of about 36 rows at full size: a form
+// with more rows is set smaller all through, so that no text touches a rule.
+constexpr double kTextShareOfRow = 0.6;
 
 Alignment alignment_of(char letter) {
   return letter == 'r' ? Alignment::kRight : letter == 'c' ? Alignment::kCentre : Alignment::kLeft;
@@ -24,8 +27,10 @@ class FormBody final : public ReportBody {
     for (const FormSection& section : layout.sections) {
       rows += static_cast<double>(section.rows.size());
     }
-    const double gaps = static_cast<double>(layout.sections.size() - 1) * kSectionGap;
+    // The last gap keeps the signatures off the footer.
+    const double gaps = static_cast<double>(layout.sections.size()) * kSectionGap;
     row_height_ = std::min(kTallestRow, (area.height - gaps) / rows);
+    text_size_ = std::min(kTextSize, row_height_ * kTextShareOfRow / kLineSpacing);
   }
 
   std::size_t page_count() const override { return std::max<std::size_t>(data_.records.size(), 1); }
@@ -64,7 +69,7 @@ class FormBody final : public ReportBody {
       box.width = last ? area_.right() - box.left : section.widths[column] * scale;
       if (section.ruled) rule_box(page, box);
       set_text(page, box, data_.fill(cells[column], record),
-               {kTextSize, heading ? Alignment::kCentre : alignment_of(section.alignments[column]),
+               {text_size_, heading ? Alignment::kCentre : alignment_of(section.alignments[column]),
                 heading});
     }
   }
@@ -73,6 +78,7 @@ class FormBody final : public ReportBody {
   const ReportData& data_;
   Box area_;
   double row_height_;
+  double text_size_;
 };
 
 }  // namespace

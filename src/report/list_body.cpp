@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "report/report_body.h"
 #include "report/typesetting.h"
 #include "table/condition.h"
+#include "table/number.h"
 
 namespace vemo {
 namespace {
@@ -13,6 +15,13 @@ constexpr double kHeadingHeight = 36;
 constexpr double kGroupHeight = 15;
 // All rows are equally high, so any page is found without laying out those before it.
 constexpr double kRowHeight = 15;
+
+/// A figure that is kept as text, as the audits keep their evidence: written right-aligned, so it
+/// begins with a blank. A code begins at the left and stays there.
+bool is_figure_text(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(' ');
+  return start > 0 && start != std::string_view::npos && Number::parse(text).has_value();
+}
 
 struct Column {
   const ListColumn* layout;
@@ -133,8 +142,10 @@ class ListBody final : public ReportBody {
       page.rules.push_back({column.left, row.top, column.left, row.bottom()});
       const bool figure = column.field.numeric();
       if ((heading && figure) || (emphasised && !column.layout->in_totals)) continue;
-      set_text(page, {column.left, row.top, column.width, row.height}, record.display(column.field),
-               {kTextSize, figure ? Alignment::kRight : Alignment::kLeft, emphasised});
+      const std::string text = record.display(column.field);
+      const bool right = figure || is_figure_text(text);
+      set_text(page, {column.left, row.top, column.width, row.height}, text,
+               {kTextSize, right ? Alignment::kRight : Alignment::kLeft, emphasised});
     }
   }
 

@@ -9,7 +9,6 @@
 namespace vemo {
 namespace {
 
-constexpr double kLineSpacing = 1.1;
 constexpr double kShrinkStep = 0.97;
 constexpr double kSmallestSize = 1;
 

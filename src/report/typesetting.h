@@ -16,6 +16,8 @@ struct TextStyle {
 
 /// The blank between a box's side and its text.
 constexpr double kCellPadding = 3;
+/// The height of a line, in the size of its text.
+constexpr double kLineSpacing = 1.1;
 
 /// Puts the whole of `text` into `box`. Text that is too long is set smaller and, unless it is
 /// right-aligned as figures are, wrapped; it is never clipped.

@@ -26,6 +26,9 @@ struct DropDownList {
   std::string prompt;
   /// Column headings over the items.
   std::vector<std::string> headings;
+  /// For each heading, the character column of the items at which it begins. If there are fewer,
+  /// the headings follow one another.
+  std::vector<int> heading_columns;
   Items items;
   /// The list is shown disabled, so its first item is the choice.
   bool locked = false;

@@ -4,6 +4,7 @@ The keys are sent as fast as they can be, without waiting for windows: none may 
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -36,8 +37,56 @@ def active_window():
     return subprocess.run(question, capture_output=True, encoding="utf-8").stdout.strip()
 
 
+def has_keyboard(title):
+    """The window manager has made `title` active, and the keyboard has followed."""
+    if active_window() != title:
+        return False
+    windows = [
+        subprocess.run(["xdotool", *ask], capture_output=True, encoding="utf-8").stdout.strip()
+        for ask in (["getactivewindow"], ["getwindowfocus", "-f"])
+    ]
+    return windows[0] == windows[1]
+
+
 def wait_for_window(title):
-    wait_for(f"the window {title}", lambda: active_window() == title)
+    wait_for(f"the window {title}", lambda: has_keyboard(title))
+
+
+def window_property(window, name):
+    return subprocess.run(
+        ["xprop", "-id", window, name], capture_output=True, encoding="utf-8", check=True
+    ).stdout
+
+
+def iconic(window):
+    return "Iconic" in window_property(window, "WM_STATE")
+
+
+def check_buttons(title):
+    """The window in front offers no minimise or maximise, and is back at once when minimised."""
+    wait_for_window(title)
+    window = subprocess.run(
+        ["xdotool", "getactivewindow"], capture_output=True, encoding="utf-8", check=True
+    ).stdout.strip()
+    allowed = window_property(window, "_NET_WM_ALLOWED_ACTIONS")
+    for action in ("_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ"):
+        if action in allowed:
+            sys.exit(f"the window {title} offers {action}")
+    # The main window has the button; minimising it must not leave the program out of reach.
+    for each in (window, main_window()):
+        subprocess.run(["xdotool", "windowminimize", each], check=True)
+        wait_for(f"the window {title} to come back", lambda: not iconic(each) and not iconic(window))
+    wait_for_window(title)
+
+
+def main_window():
+    found = subprocess.run(
+        ["xdotool", "search", "--name", "^  2016年度Tovaro  $"],
+        capture_output=True,
+        encoding="utf-8",
+        check=True,
+    )
+    return found.stdout.split()[0]
 
 
 def rows(table, fields):
@@ -106,6 +155,28 @@ def work(program, office, home):
     )
 
 
+def look_around(program):
+    """The periodic view closes on Esc, and the windows have only the buttons that they may have."""
+    wait_for_window("2016年度Tovaro")
+    press("alt+c", "3")
+    wait_for_window("QAN202-2 表 已 录 数 据 一 览 表")
+    press("Escape")
+    wait_for_window("2016年度Tovaro")
+    visible = ["xdotool", "search", "--onlyvisible", "--name", "一 览 表"]
+    expect(subprocess.run(visible, capture_output=True).stdout, b"")
+
+    press("alt+c", "9")  # No report period is set.
+    check_buttons("信  息")
+    press("Return", "alt+c", "4")
+    check_buttons("法人基本情况基层表打印")
+    press("Escape", "alt+c", "1", "1", "Return")
+    check_buttons("定报表数据备份")
+    press("Escape", "alt+c", "2", "Return")
+    check_buttons("法人单位基本情况101-1表数据录入/修改")
+    press("Escape", "alt+d")
+    expect(program.wait(PATIENCE_SECONDS), 0)
+
+
 def main():
     programs = Path(sys.argv[1]).resolve()
     with tempfile.TemporaryDirectory() as scratch:
@@ -121,6 +192,13 @@ def main():
             wait_for("the window manager", ready.exists)
             started.append(subprocess.Popen([programs / "vemo"], cwd=office))
             work(started[-1], office, home)
+
+            periodic = Path(scratch, "periodic")
+            subprocess.run([programs / "vemo-install", periodic], check=True)
+            subprocess.run([programs / "tools/vemo-sample", home, "5"], check=True)
+            shutil.copy(home / "vemod1703.dbf", periodic / "ld/vemod.dbf")
+            started.append(subprocess.Popen([programs / "vemo"], cwd=periodic))
+            look_around(started[-1])
         finally:
             for process in started:
                 process.kill()

@@ -4,6 +4,7 @@
 
 #include "common/unit_table.h"
 #include "qt/cell_canvas.h"
+#include "qt/look.h"
 #include "qt/windows.h"
 
 namespace vemo {
@@ -46,6 +47,13 @@ TEST_F(CharWindows, AClickGoesToASlotAndStoresTheOneLeft) {
   when("tele", [&](QWidget&) { type("555\n"); });
   run("ld11");
   EXPECT_THAT(rows("data", "cs3 b02 tele"), ElementsAre("1||555"));
+}
+
+TEST(Fonts, CourierIsFoundAndItsLettersFillTheirCells) {
+  const QFont courier = courier_font();
+  EXPECT_TRUE(QFontInfo(courier).fixedPitch()) << QFontInfo(courier).family().toStdString();
+  // A Chinese font's Latin letters would leave gaps between the cells.
+  EXPECT_NEAR(QFontMetrics(courier).horizontalAdvance("QAN102-2"), 8 * kCellWidth, kCellWidth / 2);
 }
 
 TEST_F(CharWindows, SlotsKeepTheirCellsAndATallWindowScrollsToThem) {

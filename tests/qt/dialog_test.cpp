@@ -6,7 +6,9 @@
 #include <QTableView>
 
 #include "common/unit_table.h"
+#include "qt/look.h"
 #include "qt/windows.h"
+#include "quarterly/tables.h"
 
 namespace vemo {
 namespace {
@@ -64,6 +66,28 @@ TEST_F(Dialogs, AListMakesOnlyTheItemsItShowsAndAnEmptyOneOffersNoAction) {
   EXPECT_EQ(form->wait_for_button(), FormButton::kClose);
 }
 
+TEST_F(Dialogs, TheHeadingsOfAUnitListStandOverTheCodesAndTheNames) {
+  add(kAnnualUnits, {unit("A00000001")});
+  when("list", [&](QWidget& widget) {
+    auto& list = static_cast<QComboBox&>(widget);
+    const auto left_of = [&](const QString& text) {
+      for (const QLabel* label : front().findChildren<QLabel*>()) {
+        if (label->text() == text) return label->mapTo(&front(), QPoint()).x();
+      }
+      return -1;
+    };
+    const int code = left_of("单位代码");
+    const int name = left_of("          单  位  名  称");
+    // The code is drawn just inside the list's frame, and the name behind the code and a blank.
+    const int list_left = list.mapTo(&front(), QPoint()).x();
+    EXPECT_GT(code, list_left);
+    EXPECT_LT(code, list_left + kCellWidth);
+    EXPECT_EQ(name - code, list.fontMetrics().horizontalAdvance("A00000001 "));
+    type(kEscapeKey);
+  });
+  run("vemoxs");
+}
+
 TEST_F(Dialogs, TheFolderChooserGivesAFolderWithItsSeparatorOrNothing) {
   const TemporaryFolder medium;
   type(medium.path().string(), "\n");
@@ -97,6 +121,30 @@ TEST_F(Dialogs, ThePeriodicViewStaysBesideTheMenuUntilTheNextCommand) {
     QTest::keyClick(main_window, Qt::Key_D, Qt::AltModifier);
   });
   EXPECT_TRUE(program.goapp().run_menu());
+}
+
+TEST_F(Dialogs, KeysTypedAheadReachTheRollUpOfAMergedSummary) {
+  set_period("2017", 3);
+  add(kI202Summary, {{{"a1", "201015"}, {"a5", " 9"}, {"a", "East"}},
+                     {{"a1", "101015"}, {"a5", "26"}, {"a", "East"}}});
+  const TemporaryFolder medium;
+  std::filesystem::copy_file(lj.path() / "lz/ldjg1.dbf", medium.path() / "ld1j1703.dbf");
+  fill(kI202Summary, {});
+  // The kind, the folder, the confirmation, the prompt, the roll-up, the outcome; then away.
+  type(kDownKey, "\t ", medium.path().string(), "\n", "\n", "\n", "0007", "West\n", "\n");
+  type(kEscapeKey);
+  run("hbdb");
+  EXPECT_THAT(rows(kI202Data, "a1 a5 a"), ElementsAre("20007| 9|West", "10007|26|West"));
+}
+
+TEST_F(Dialogs, AButtonPressedBeforeTheFormWaitsCountsUnlessTheFormWorks) {
+  const std::unique_ptr<Form> form = program.ui().open_form({.action = "确认", .close = "返回"});
+  QTest::mouseClick(&find("Command3"), Qt::LeftButton);
+  EXPECT_EQ(form->wait_for_button(), FormButton::kAction);
+  // Working now: the close box is not yet an answer.
+  front().close();
+  type("\n");
+  EXPECT_EQ(form->wait_for_button(), FormButton::kAction);
 }
 
 TEST_F(Dialogs, ThePreviewTurnsPagesAndPrintsThroughThePrinterDialog) {

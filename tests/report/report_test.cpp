@@ -77,6 +77,23 @@ columns = [{ field = "b02", width = 30 }, { field = "wa1", width = 5 }, { field 
   EXPECT_THAT(texts_of(page), Contains("12345678901234"));
 }
 
+TEST_F(Reports, AFigureKeptAsTextEndsAtTheRightOfItsColumnAndACodeStaysLeft) {
+  // As an audit keeps its evidence: a figure right-aligned in eight characters, or a code.
+  add("ld/vemo", {{{"b01", "A"}, {"b02", "    1234"}}, {{"b01", "B"}, {"b02", "0000"}}});
+  const Page page = report(R"(kind = "list"
+columns = [{ field = "b01", width = 9 }, { field = "b02", width = 30 }])")
+                        ->page(0);
+  double right_rule = 0;
+  for (const PageRule& rule : page.rules) right_rule = std::max(right_rule, rule.from_x);
+  const auto found = [&](const std::string& text) {
+    return *std::find_if(page.texts.begin(), page.texts.end(),
+                         [&](const PageText& line) { return line.text == text; });
+  };
+  const PageText figure = found("    1234");
+  EXPECT_NEAR(figure.left + columns_of(figure.text) * figure.size / 2, right_rule, 4);
+  EXPECT_LT(found("0000").left, right_rule / 2);
+}
+
 TEST_F(Reports, TotalRowsAreEmphasisedAndHeadingRowsHaveNoFigures) {
   add("ld/vemo", {{{"b01", "T"}, {"w01", "7"}}, {{"b01", "H"}, {"w01", "8"}}, {{"b01", "U"}}});
   const Page page = report(R"(kind = "list"
@@ -89,6 +106,33 @@ columns = [{ field = "b01", width = 9 }, { field = "w01", width = 9 }])")
     if (line.bold) bold.push_back(line.text);
   }
   EXPECT_THAT(bold, ElementsAre("T", "7", "H"));
+}
+
+TEST_F(Reports, AFormOfManyRowsStaysOnOnePageWithRoomAroundEveryText) {
+  add("ld/vemo", {unit("A00000001", {{"w01", "21"}, {"dwfzr1", "Liu"}})});
+  const Table units(lj, "ld/vemo");
+  const Report form(read_layout(lj, "ld/b1y"), {units, units.records(), {}, "2017.07.01"});
+  ASSERT_EQ(form.page_count(), 1U);
+  const Page page = form.page(0);
+
+  constexpr double kRoom = 1.5;
+  const double footer =
+      std::find_if(page.texts.begin(), page.texts.end(), [](const PageText& line) {
+        return line.text.starts_with("打印日期");
+      })->top;
+  double lowest = 0;
+  for (const PageText& line : page.texts) {
+    if (line.top == footer) continue;
+    lowest = std::max(lowest, line.top + line.size);
+    for (const PageRule& rule : page.rules) {
+      const bool across =
+          rule.from_y == rule.to_y && rule.from_x <= line.left && line.left <= rule.to_x;
+      EXPECT_FALSE(across && line.top - kRoom < rule.from_y &&
+                   rule.from_y < line.top + line.size + kRoom)
+          << line.text;
+    }
+  }
+  EXPECT_GT(footer - lowest, 2 * kRoom);
 }
 
 TEST_F(Reports, AFaultyLayoutIsAnErrorThatNamesIt) {
