@@ -3,9 +3,11 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <utility>
 
-#include "table/error.h"
+#include "table/utf8.h"
 
 // Quotes, commas and line ends are all below 0x40, so none is ever the second byte of a Chinese
 // character and the text can be scanned byte by byte.
@@ -24,8 +26,9 @@ void append_quoted(std::string& line, std::string_view value) {
   line += '"';
 }
 
-/// Appends the quoted value that `line` begins with and returns what follows its closing quote.
-std::string_view take_quoted(std::string_view line, std::string& value) {
+/// Appends the quoted value that `line` begins with and returns what follows its closing quote;
+/// nothing if the quote is never closed.
+std::optional<std::string_view> take_quoted(std::string_view line, std::string& value) {
   for (std::size_t at = 1; at < line.size(); ++at) {
     if (line[at] != '"') {
       value += line[at];
@@ -40,7 +43,25 @@ std::string_view take_quoted(std::string_view line, std::string& value) {
     value += '"';
     if (after.starts_with('"')) ++at;
   }
-  return {};
+  return std::nullopt;
+}
+
+constexpr char kEndOfFile = '\x1A';
+
+/// Whether `word` may hold a byte below the blank, DEL, or a byte of a Chinese character: the
+/// bytes that ask for a closer look.
+bool may_hold_unusual_byte(std::uint64_t word) {
+  // Adding one sets the top bit of DEL alone among the ASCII bytes from the blank up.
+  const std::uint64_t below_blank = (word - eight(' ')) & ~word;
+  return ((word | (word + eight(1)) | below_blank) & eight(0x80)) != 0;
+}
+
+std::size_t first_control_byte(std::string_view line) {
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(line[at]);
+    if ((byte < ' ' && byte != '\t' && byte != '\r') || byte == 0x7F) return at;
+  }
+  return std::string_view::npos;
 }
 
 }  // namespace
@@ -64,15 +85,31 @@ void write_delimited(const Folder& folder, std::string_view file, const Records&
   output.commit();
 }
 
-DelimitedReader::DelimitedReader(std::string file, std::string_view text)
-    : file_(std::move(file)), rest_(text.substr(0, text.find_last_not_of("\x1A\r\n") + 1)) {}
+DelimitedReader::DelimitedReader(std::string file, std::string_view text, LineRules rules)
+    : file_(std::move(file)), rules_(rules), rest_(text) {
+  if (rules_.own_work_file) return;
+  if (rest_.starts_with("\xEF\xBB\xBF")) {
+    throw refusal("不是GBK编码的文本，而是带BOM标记的UTF-8编码文本");
+  }
+  if (rest_.starts_with("\xFF\xFE") || rest_.starts_with("\xFE\xFF")) {
+    throw refusal("不是GBK编码的文本，而是UTF-16编码文本");
+  }
+  // The one end-of-file mark that some editors leave.
+  const std::size_t end = rest_.find_last_not_of("\r\n");
+  if (end != std::string_view::npos && rest_[end] == kEndOfFile) rest_ = rest_.substr(0, end);
+}
 
-DelimitedReader::DelimitedReader(const Folder& folder, std::string_view file)
-    : DelimitedReader(std::string(file), folder.read(file)) {}
+DelimitedReader::DelimitedReader(const Folder& folder, std::string_view file, LineRules rules)
+    : DelimitedReader(std::string(file), folder.read(file), rules) {}
 
-DelimitedReader::DelimitedReader(std::string file, std::shared_ptr<const FileContents> contents)
-    : DelimitedReader(std::move(file), contents->bytes()) {
+DelimitedReader::DelimitedReader(std::string file, std::shared_ptr<const FileContents> contents,
+                                 LineRules rules)
+    : DelimitedReader(std::move(file), contents->bytes(), rules) {
   contents_ = std::move(contents);
+}
+
+Error DelimitedReader::refusal(const std::string& what) const {
+  return {Fault::kDamagedFile, file_ + what};
 }
 
 std::string_view DelimitedReader::take_line() {
@@ -80,7 +117,37 @@ std::string_view DelimitedReader::take_line() {
   rest_.remove_prefix(std::min(line.size() + 1, rest_.size()));
   ++line_number_;
   while (line.ends_with('\r')) line.remove_suffix(1);
+  if (!rules_.own_work_file) check_bytes(line);
   return line;
+}
+
+void DelimitedReader::check_bytes(std::string_view line) {
+  std::size_t plain = 0;
+  while (plain + kWordSize <= line.size() && !may_hold_unusual_byte(word_at(line.data() + plain))) {
+    plain += kWordSize;
+  }
+  if (plain == line.size()) return;
+  const std::string_view rest = line.substr(plain);
+  if (const std::size_t at = first_control_byte(rest); at != std::string_view::npos) {
+    throw refusal(fmt::format("不是文本文件：第{}行第{}个字节是{:#04x}", line_number_,
+                              plain + at + 1, static_cast<unsigned char>(rest[at])));
+  }
+  if (const std::size_t at = first_non_gbk_byte(rest); at != std::string_view::npos) {
+    throw refusal(fmt::format("不是GBK编码的文本：第{}行第{}个字节起不是GBK字符", line_number_,
+                              plain + at + 1));
+  }
+  const bool ascii = std::all_of(rest.begin(), rest.end(),
+                                 [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+  if (!ascii) {
+    holds_non_ascii_ = true;
+    may_be_utf8_ = may_be_utf8_ && is_utf8(rest);
+  }
+}
+
+void DelimitedReader::check_end() const {
+  if (rules_.own_work_file) return;
+  if (holds_non_ascii_ && may_be_utf8_) throw refusal("不是GBK编码的文本，而是UTF-8编码文本");
+  if (rules_.refuse_empty && lines_read_ == 0) throw refusal("中没有数据");
 }
 
 void DelimitedReader::skip_line() { take_line(); }
@@ -90,8 +157,10 @@ bool DelimitedReader::next_line() {
     const std::string_view line = take_line();
     if (GbkView::of_bytes(line).blank()) continue;
     split(line);
+    ++lines_read_;
     return true;
   }
+  check_end();
   return false;
 }
 
@@ -101,15 +170,23 @@ void DelimitedReader::split(std::string_view line) {
   for (;;) {
     const std::size_t start = line.find_first_not_of(' ');
     if (start != std::string_view::npos && line[start] == '"') {
-      line = take_quoted(line.substr(start), values_);
+      const std::optional<std::string_view> after = take_quoted(line.substr(start), values_);
+      if (!after && !rules_.own_work_file) {
+        throw refusal(fmt::format("第{}行第{}项的引号没有结束，文件可能不完整", line_number_,
+                                  ends_.size() + 1));
+      }
+      line = after.value_or(std::string_view());
     } else {
       const std::string_view value = line.substr(0, line.find(','));
       values_ += value;
       line.remove_prefix(value.size());
     }
     ends_.push_back(values_.size());
-    if (line.empty()) return;
+    if (line.empty()) break;
     line.remove_prefix(1);
+  }
+  if (rules_.values != 0 && ends_.size() != rules_.values) {
+    throw refusal(fmt::format("第{}行有{}项，应有{}项", line_number_, ends_.size(), rules_.values));
   }
 }
 

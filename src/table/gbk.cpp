@@ -83,6 +83,29 @@ std::string GbkView::utf8() const {
   return text;
 }
 
+std::size_t first_non_gbk_byte(std::string_view bytes) {
+  const auto byte_at = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    // Runs of ASCII are passed eight bytes at a time; a character never begins inside one.
+    if (at + kWordSize <= bytes.size() && (word_at(bytes.data() + at) & eight(0x80)) == 0) {
+      at += kWordSize;
+      continue;
+    }
+    const unsigned char first = byte_at(at);
+    if (first < 0x80) {
+      ++at;
+      continue;
+    }
+    const bool paired = first > 0x80 && first < 0xFF && at + 1 < bytes.size() &&
+                        byte_at(at + 1) >= 0x40 && byte_at(at + 1) != 0x7F &&
+                        byte_at(at + 1) < 0xFF;
+    if (!paired) return at;
+    at += 2;
+  }
+  return std::string_view::npos;
+}
+
 Gbk padded(GbkView text, std::size_t width) {
   std::string bytes(text.bytes());
   if (bytes.size() < width) bytes.resize(width, ' ');
