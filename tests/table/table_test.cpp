@@ -145,6 +145,13 @@ TEST_F(Tables, ANumberThatDoesNotFitOrIsNoneNamesItsPlaceAndChangesNothing) {
       .open_for_update(folder.locate("t.dbf"))
       ->write(table.offset_of(1) + pay.offset, "x");
   EXPECT_EQ(error_of([&] { table[1].number(pay); }), "t.dbf第2条记录的字段pay：“x99.99”不是数字");
+
+  // A byte that no screen can show would end the message there, or be lost.
+  folder.files()
+      .open_for_update(folder.locate("t.dbf"))
+      ->write(table.offset_of(1) + pay.offset, std::string("\0\x1B\xFF", 3));
+  EXPECT_EQ(error_of([&] { table[1].number(pay); }),
+            "t.dbf第2条记录的字段pay：“\\x00\\x1B\uFFFD.99”不是数字");
 }
 
 TEST(Record, ReadsAFigureJustAsItsTextIsParsed) {
