@@ -29,39 +29,53 @@ void append_quoted(std::string& line, std::string_view value) {
 /// Appends the quoted value that `line` begins with and returns what follows its closing quote;
 /// nothing if the quote is never closed.
 std::optional<std::string_view> take_quoted(std::string_view line, std::string& value) {
-  for (std::size_t at = 1; at < line.size(); ++at) {
-    if (line[at] != '"') {
-      value += line[at];
-      continue;
-    }
-    const std::string_view after = line.substr(at + 1);
+  for (std::size_t at = 1;;) {
+    const std::size_t quote = line.find('"', at);
+    value.append(line.substr(at, quote - at));
+    if (quote == std::string_view::npos) return std::nullopt;
+    const std::string_view after = line.substr(quote + 1);
     const std::size_t next = after.find_first_not_of(' ');
     if (next == std::string_view::npos || after[next] == ',') {
       return after.substr(std::min(next, after.size()));
     }
     // Doubled, or left single by a writer that knows no doubling.
     value += '"';
-    if (after.starts_with('"')) ++at;
+    at = quote + (after.starts_with('"') ? 2 : 1);
   }
-  return std::nullopt;
 }
 
 constexpr char kEndOfFile = '\x1A';
 
-/// Whether `word` may hold a byte below the blank, DEL, or a byte of a Chinese character: the
-/// bytes that ask for a closer look.
-bool may_hold_unusual_byte(std::uint64_t word) {
-  // Adding one sets the top bit of DEL alone among the ASCII bytes from the blank up.
-  const std::uint64_t below_blank = (word - eight(' ')) & ~word;
-  return ((word | (word + eight(1)) | below_blank) & eight(0x80)) != 0;
+bool is_control_byte(char byte) {
+  const auto value = static_cast<unsigned char>(byte);
+  return (value < ' ' && value != '\t' && value != '\r') || value == 0x7F;
 }
 
+/// Lines are mostly ASCII, and most of their words of eight bytes hold no byte below the blank
+/// nor DEL, which these tests tell at once.
 std::size_t first_control_byte(std::string_view line) {
-  for (std::size_t at = 0; at < line.size(); ++at) {
-    const auto byte = static_cast<unsigned char>(line[at]);
-    if ((byte < ' ' && byte != '\t' && byte != '\r') || byte == 0x7F) return at;
+  std::size_t at = 0;
+  for (; at + kWordSize <= line.size(); at += kWordSize) {
+    const std::uint64_t word = word_at(line.data() + at);
+    const std::uint64_t below_blank = (word - eight(' ')) & ~word;
+    const std::uint64_t del = word ^ eight(0x7F);
+    if (((below_blank | ((del - eight(1)) & ~del)) & eight(0x80)) == 0) continue;
+    for (std::size_t byte = at; byte < at + kWordSize; ++byte) {
+      if (is_control_byte(line[byte])) return byte;
+    }
+  }
+  for (; at < line.size(); ++at) {
+    if (is_control_byte(line[at])) return at;
   }
   return std::string_view::npos;
+}
+
+bool holds_non_ascii(std::string_view line) {
+  std::uint64_t high = 0;
+  std::size_t at = 0;
+  for (; at + kWordSize <= line.size(); at += kWordSize) high |= word_at(line.data() + at);
+  for (; at < line.size(); ++at) high |= static_cast<unsigned char>(line[at]);
+  return (high & eight(0x80)) != 0;
 }
 
 }  // namespace
@@ -122,25 +136,18 @@ std::string_view DelimitedReader::take_line() {
 }
 
 void DelimitedReader::check_bytes(std::string_view line) {
-  std::size_t plain = 0;
-  while (plain + kWordSize <= line.size() && !may_hold_unusual_byte(word_at(line.data() + plain))) {
-    plain += kWordSize;
+  if (const std::size_t at = first_control_byte(line); at != std::string_view::npos) {
+    throw refusal(fmt::format("不是文本文件：第{}行第{}个字节是{:#04x}", line_number_, at + 1,
+                              static_cast<unsigned char>(line[at])));
   }
-  if (plain == line.size()) return;
-  const std::string_view rest = line.substr(plain);
-  if (const std::size_t at = first_control_byte(rest); at != std::string_view::npos) {
-    throw refusal(fmt::format("不是文本文件：第{}行第{}个字节是{:#04x}", line_number_,
-                              plain + at + 1, static_cast<unsigned char>(rest[at])));
+  if (const std::size_t at = first_non_gbk_byte(line); at != std::string_view::npos) {
+    throw refusal(
+        fmt::format("不是GBK编码的文本：第{}行第{}个字节起不是GBK字符", line_number_, at + 1));
   }
-  if (const std::size_t at = first_non_gbk_byte(rest); at != std::string_view::npos) {
-    throw refusal(fmt::format("不是GBK编码的文本：第{}行第{}个字节起不是GBK字符", line_number_,
-                              plain + at + 1));
-  }
-  const bool ascii = std::all_of(rest.begin(), rest.end(),
-                                 [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
-  if (!ascii) {
+  // Once one line is no UTF-8, the file is not, and the others need no look.
+  if (may_be_utf8_ && holds_non_ascii(line)) {
     holds_non_ascii_ = true;
-    may_be_utf8_ = may_be_utf8_ && is_utf8(rest);
+    may_be_utf8_ = is_utf8(line);
   }
 }
 
