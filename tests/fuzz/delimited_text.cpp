@@ -13,6 +13,18 @@
 
 namespace {
 
+/// The same as vemo::first_non_gbk_byte(), one byte at a time.
+std::size_t first_non_gbk_byte_slowly(std::string_view text) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const auto first = static_cast<unsigned char>(text[at]);
+    if (first < 0x80) continue;
+    if (first == 0x80 || first == 0xFF || at + 1 == text.size()) return at;
+    const auto second = static_cast<unsigned char>(text[++at]);
+    if (second < 0x40 || second == 0x7F || second == 0xFF) return at - 1;
+  }
+  return std::string_view::npos;
+}
+
 bool is_taken_as_gbk_text(std::string_view text) {
   const bool ascii = std::all_of(text.begin(), text.end(),
                                  [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
@@ -32,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const vemo::Schema kSchema(
       "to.dbf", {{"a", 'C', 5}, {"b", 'N', 6}, {"c", 'N', 20, 4}, {"d", 'D', 8}, {"e", 'C', 1}});
   const std::string_view text(reinterpret_cast<const char*>(data), size);
+  if (vemo::first_non_gbk_byte(text) != first_non_gbk_byte_slowly(text)) std::abort();
   // Some inputs are read as a layout of five values a line.
   const vemo::LineRules rules{.values = size % 2 == 0 ? 0U : kSchema.fields().size(),
                               .refuse_empty = size % 3 == 0};
