@@ -48,18 +48,18 @@ Number Record::binary_number(const Field& field) const {
   // The shortest decimal that reads back as the same double is what its writer meant.
   double value = 0;
   std::memcpy(&value, bytes, sizeof(value));
+  if (!std::isfinite(value)) {
+    throw Error(Fault::kBadValue, fmt::format("{}：不是有限的数", place_of(field, position_)));
+  }
   std::array<char, kLongestDouble> digits{};
   const std::to_chars_result written =
-      std::isfinite(value) ? std::to_chars(digits.begin(), digits.end(), value)
-                           : std::to_chars_result{digits.begin(), std::errc::value_too_large};
-  const std::optional<Number> number =
-      written.ec == std::errc()
-          ? Number::parse({digits.data(), static_cast<std::size_t>(written.ptr - digits.data())})
-          : std::nullopt;
+      std::to_chars(digits.data(), digits.data() + digits.size(), value);
+  const std::string_view shortest(digits.data(),
+                                  static_cast<std::size_t>(written.ptr - digits.data()));
+  const std::optional<Number> number = Number::parse(shortest);
   if (!number) {
-    throw Error(Fault::kBadValue,
-                fmt::format("{}：{}是本程序不能存放的数", place_of(field, position_),
-                            std::string(digits.data(), written.ptr)));
+    throw Error(Fault::kBadValue, fmt::format("{}：{}超出了本程序能存放的范围",
+                                              place_of(field, position_), shortest));
   }
   return *number;
 }

@@ -1,5 +1,9 @@
 #include "table/table.h"
 
+#include <cstring>
+#include <limits>
+#include <utility>
+
 #include "support/office.h"
 #include "table/order.h"
 #include "table/table_editor.h"
@@ -104,6 +108,19 @@ open(sys.argv[1], 'wb').write(struct.pack('<B3xIHH20x', 0x30, 2, 32 + len(head),
               ElementsAre("-7|2.68|1234.5678", "2147483647|0.30|-0.0001"));
   EXPECT_EQ(error_of([&] { TableWriter(make({})).add_by_name(theirs.schema(), theirs.records()); }),
             "theirs.dbf的字段name是M型（宽4），本程序不能读取");
+
+  const Field pay = theirs.field("pay");
+  for (const auto& [value, message] :
+       {std::pair{std::numeric_limits<double>::quiet_NaN(), "不是有限的数"},
+        std::pair{1e300, "1e+300超出了本程序能存放的范围"}}) {
+    std::string bytes(sizeof(value), '\0');
+    std::memcpy(bytes.data(), &value, sizeof(value));
+    folder.files()
+        .open_for_update(folder.locate("theirs.dbf"))
+        ->write(theirs.offset_of(1) + pay.offset, bytes);
+    EXPECT_EQ(error_of([&] { theirs[1].number(pay); }),
+              std::string("theirs.dbf第2条记录的字段pay：") + message);
+  }
 
   // Written back, each holds what it was given.
   RecordBuffer own(theirs.schema());
