@@ -25,8 +25,8 @@ struct DirectReportingImport {
 
 Table read_basic_data(Transfer& run, const Schema& schema) {
   TableWriter scratch(run.lj(), kBasicDataScratch, schema, Durability::kWorkFile);
-  read_delimited({run.folder(), kBasicDataFile}, schema, schema.fields(kLd1011.fields),
-                 [&](RecordBuffer& unit) { scratch.add(unit); });
+  read_delimited({run.folder(), kBasicDataFile, kLd1011.rules()}, schema,
+                 schema.fields(kLd1011.fields), [&](RecordBuffer& unit) { scratch.add(unit); });
   return scratch.commit();
 }
 
@@ -59,8 +59,8 @@ void import_files(Transfer& run, const DirectReportingImport& member) {
   const Table basic_data = read_basic_data(run, schema);
   const RecordEdit pair = take_basic_data(basic_data);
   const RecordEdit average = store_averages(schema, kStaffAverages);
-  read_delimited({run.folder(), labour_file}, schema, schema.fields(member.labour.fields),
-                 [&](RecordBuffer& unit) {
+  read_delimited({run.folder(), labour_file, member.labour.rules()}, schema,
+                 schema.fields(member.labour.fields), [&](RecordBuffer& unit) {
                    pair(unit);
                    average(unit);
                    merge.add(unit);

@@ -80,10 +80,11 @@ void import_exports(Transfer& run, const PlatformImport& member) {
   }
   std::vector<RecordEdit> edits = {count_as_unit(schema), store_averages(schema, kStaffAverages)};
   for (const FixUp fix_up : member.fix_ups) edits.push_back(fix_up(schema));
-  read_delimited({run.lj(), bridge}, schema, fields, [&](RecordBuffer& unit) {
-    for (const RecordEdit& edit : edits) edit(unit);
-    merge.add(unit);
-  });
+  read_delimited({run.lj(), bridge, {.own_work_file = true}}, schema, fields,
+                 [&](RecordBuffer& unit) {
+                   for (const RecordEdit& edit : edits) edit(unit);
+                   merge.add(unit);
+                 });
   report_merge(run, merge.merge_by_key(run, kReplacedByImport), member.report.outcome);
 }
 

@@ -57,7 +57,7 @@ void import_basic_forms(Transfer& run, const BasicFormsFile& file) {
   if (!run.key_wait_prompt() || !file_is_there(run, file.name)) return;
 
   run.show_hourglass();
-  DelimitedReader lines(run.folder(), file.name);
+  DelimitedReader lines(run.folder(), file.name, {.refuse_empty = true});
   if (file.is_query) lines.skip_line();
   const Fields figures = schema.fields(figures_up_to(26));  // Without the construction lines.
   const Field axe = schema.field("axe");
@@ -89,7 +89,7 @@ void import_summary(Transfer& run) {
   const Fields figures = figure_fields(layout.schema());
   const Field a5 = layout.field("a5");
   TableWriter staging(run.lj(), layout.name(), layout.schema(), Durability::kWorkFile);
-  for (DelimitedReader lines(run.folder(), file); lines.next_line();) {
+  for (DelimitedReader lines(run.folder(), file, {.refuse_empty = true}); lines.next_line();) {
     if (lines.value(1).bytes().starts_with('A')) continue;  // A heading, which names the row "A5".
     RecordBuffer row(layout.schema());
     // Read as the longer line, the signatories of our own export would become figures.

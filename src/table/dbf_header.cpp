@@ -28,19 +28,24 @@ constexpr char kCodePageGbk = 0x7A;
 constexpr char kDescriptorsEnd = 0x0D;
 constexpr std::size_t kLongestName = 10;
 constexpr int kMostDecimals = 18;
+constexpr int kCurrencyDecimals = 4;
 
 Field parse_descriptor(std::string_view descriptor) {
   const std::string_view name = descriptor.substr(0, kTypeOffset);
   Field field{.name = GbkView::of_bytes(name.substr(0, name.find('\0'))).trimmed().utf8(),
               .type = descriptor[kTypeOffset],
               .width = static_cast<unsigned char>(descriptor[kWidthOffset])};
+  // The decimals of a double only say how it is shown; a currency always has four.
   if (field.numeric()) field.decimals = static_cast<unsigned char>(descriptor[kDecimalsOffset]);
+  if (field.type == 'I') field.decimals = 0;
+  if (field.type == 'Y') field.decimals = kCurrencyDecimals;
   return field;
 }
 
 bool is_sound(const Field& field) {
   const bool decimals_fit =
-      field.decimals <= kMostDecimals && static_cast<std::size_t>(field.decimals) < field.width;
+      field.decimals <= kMostDecimals &&
+      (field.binary() || static_cast<std::size_t>(field.decimals) < field.width);
   return !field.name.empty() && field.width > 0 && decimals_fit;
 }
 

@@ -3,9 +3,11 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <utility>
 
-#include "table/error.h"
+#include "table/utf8.h"
 
 // Quotes, commas and line ends are all below 0x40, so none is ever the second byte of a Chinese
 // character and the text can be scanned byte by byte.
@@ -24,23 +26,56 @@ void append_quoted(std::string& line, std::string_view value) {
   line += '"';
 }
 
-/// Appends the quoted value that `line` begins with and returns what follows its closing quote.
-std::string_view take_quoted(std::string_view line, std::string& value) {
-  for (std::size_t at = 1; at < line.size(); ++at) {
-    if (line[at] != '"') {
-      value += line[at];
-      continue;
-    }
-    const std::string_view after = line.substr(at + 1);
+/// Appends the quoted value that `line` begins with and returns what follows its closing quote;
+/// nothing if the quote is never closed.
+std::optional<std::string_view> take_quoted(std::string_view line, std::string& value) {
+  for (std::size_t at = 1;;) {
+    const std::size_t quote = line.find('"', at);
+    value.append(line.substr(at, quote - at));
+    if (quote == std::string_view::npos) return std::nullopt;
+    const std::string_view after = line.substr(quote + 1);
     const std::size_t next = after.find_first_not_of(' ');
     if (next == std::string_view::npos || after[next] == ',') {
       return after.substr(std::min(next, after.size()));
     }
     // Doubled, or left single by a writer that knows no doubling.
     value += '"';
-    if (after.starts_with('"')) ++at;
+    at = quote + (after.starts_with('"') ? 2 : 1);
   }
-  return {};
+}
+
+constexpr char kEndOfFile = '\x1A';
+
+bool is_control_byte(char byte) {
+  const auto value = static_cast<unsigned char>(byte);
+  return (value < ' ' && value != '\t' && value != '\r') || value == 0x7F;
+}
+
+/// Lines are mostly ASCII, and most of their words of eight bytes hold no byte below the blank
+/// nor DEL, which these tests tell at once.
+std::size_t first_control_byte(std::string_view line) {
+  std::size_t at = 0;
+  for (; at + kWordSize <= line.size(); at += kWordSize) {
+    const std::uint64_t word = word_at(line.data() + at);
+    const std::uint64_t below_blank = (word - eight(' ')) & ~word;
+    const std::uint64_t del = word ^ eight(0x7F);
+    if (((below_blank | ((del - eight(1)) & ~del)) & eight(0x80)) == 0) continue;
+    for (std::size_t byte = at; byte < at + kWordSize; ++byte) {
+      if (is_control_byte(line[byte])) return byte;
+    }
+  }
+  for (; at < line.size(); ++at) {
+    if (is_control_byte(line[at])) return at;
+  }
+  return std::string_view::npos;
+}
+
+bool holds_non_ascii(std::string_view line) {
+  std::uint64_t high = 0;
+  std::size_t at = 0;
+  for (; at + kWordSize <= line.size(); at += kWordSize) high |= word_at(line.data() + at);
+  for (; at < line.size(); ++at) high |= static_cast<unsigned char>(line[at]);
+  return (high & eight(0x80)) != 0;
 }
 
 }  // namespace
@@ -64,15 +99,31 @@ void write_delimited(const Folder& folder, std::string_view file, const Records&
   output.commit();
 }
 
-DelimitedReader::DelimitedReader(std::string file, std::string_view text)
-    : file_(std::move(file)), rest_(text.substr(0, text.find_last_not_of("\x1A\r\n") + 1)) {}
+DelimitedReader::DelimitedReader(std::string file, std::string_view text, LineRules rules)
+    : file_(std::move(file)), rules_(rules), rest_(text) {
+  if (rules_.own_work_file) return;
+  if (rest_.starts_with("\xEF\xBB\xBF")) {
+    throw refusal("不是GBK编码的文本，而是带BOM标记的UTF-8编码文本");
+  }
+  if (rest_.starts_with("\xFF\xFE") || rest_.starts_with("\xFE\xFF")) {
+    throw refusal("不是GBK编码的文本，而是UTF-16编码文本");
+  }
+  // The one end-of-file mark that some editors leave.
+  const std::size_t end = rest_.find_last_not_of("\r\n");
+  if (end != std::string_view::npos && rest_[end] == kEndOfFile) rest_ = rest_.substr(0, end);
+}
 
-DelimitedReader::DelimitedReader(const Folder& folder, std::string_view file)
-    : DelimitedReader(std::string(file), folder.read(file)) {}
+DelimitedReader::DelimitedReader(const Folder& folder, std::string_view file, LineRules rules)
+    : DelimitedReader(std::string(file), folder.read(file), rules) {}
 
-DelimitedReader::DelimitedReader(std::string file, std::shared_ptr<const FileContents> contents)
-    : DelimitedReader(std::move(file), contents->bytes()) {
+DelimitedReader::DelimitedReader(std::string file, std::shared_ptr<const FileContents> contents,
+                                 LineRules rules)
+    : DelimitedReader(std::move(file), contents->bytes(), rules) {
   contents_ = std::move(contents);
+}
+
+Error DelimitedReader::refusal(const std::string& what) const {
+  return {Fault::kDamagedFile, file_ + what};
 }
 
 std::string_view DelimitedReader::take_line() {
@@ -80,7 +131,30 @@ std::string_view DelimitedReader::take_line() {
   rest_.remove_prefix(std::min(line.size() + 1, rest_.size()));
   ++line_number_;
   while (line.ends_with('\r')) line.remove_suffix(1);
+  if (!rules_.own_work_file) check_bytes(line);
   return line;
+}
+
+void DelimitedReader::check_bytes(std::string_view line) {
+  if (const std::size_t at = first_control_byte(line); at != std::string_view::npos) {
+    throw refusal(fmt::format("不是文本文件：第{}行第{}个字节是{:#04x}", line_number_, at + 1,
+                              static_cast<unsigned char>(line[at])));
+  }
+  if (const std::size_t at = first_non_gbk_byte(line); at != std::string_view::npos) {
+    throw refusal(
+        fmt::format("不是GBK编码的文本：第{}行第{}个字节起不是GBK字符", line_number_, at + 1));
+  }
+  // Once one line is no UTF-8, the file is not, and the others need no look.
+  if (may_be_utf8_ && holds_non_ascii(line)) {
+    holds_non_ascii_ = true;
+    may_be_utf8_ = is_utf8(line);
+  }
+}
+
+void DelimitedReader::check_end() const {
+  if (rules_.own_work_file) return;
+  if (holds_non_ascii_ && may_be_utf8_) throw refusal("不是GBK编码的文本，而是UTF-8编码文本");
+  if (rules_.refuse_empty && lines_read_ == 0) throw refusal("中没有数据");
 }
 
 void DelimitedReader::skip_line() { take_line(); }
@@ -90,8 +164,10 @@ bool DelimitedReader::next_line() {
     const std::string_view line = take_line();
     if (GbkView::of_bytes(line).blank()) continue;
     split(line);
+    ++lines_read_;
     return true;
   }
+  check_end();
   return false;
 }
 
@@ -101,15 +177,23 @@ void DelimitedReader::split(std::string_view line) {
   for (;;) {
     const std::size_t start = line.find_first_not_of(' ');
     if (start != std::string_view::npos && line[start] == '"') {
-      line = take_quoted(line.substr(start), values_);
+      const std::optional<std::string_view> after = take_quoted(line.substr(start), values_);
+      if (!after && !rules_.own_work_file) {
+        throw refusal(fmt::format("第{}行第{}项的引号没有结束，文件可能不完整", line_number_,
+                                  ends_.size() + 1));
+      }
+      line = after.value_or(std::string_view());
     } else {
       const std::string_view value = line.substr(0, line.find(','));
       values_ += value;
       line.remove_prefix(value.size());
     }
     ends_.push_back(values_.size());
-    if (line.empty()) return;
+    if (line.empty()) break;
     line.remove_prefix(1);
+  }
+  if (rules_.values != 0 && ends_.size() != rules_.values) {
+    throw refusal(fmt::format("第{}行有{}项，应有{}项", line_number_, ends_.size(), rules_.values));
   }
 }
 

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "table/utf8.h"
+
 namespace vemo {
 
 /// What went wrong. The values are the error numbers that the user sees.
@@ -19,12 +21,13 @@ enum class Fault {
 };
 
 /// The one exception of the program. Its message is Chinese, fit to be shown as it stands, and
-/// names the file, the record and the field as far as they are known.
+/// names the file, the record and the field as far as they are known. Bytes of a file that found
+/// their way into it are escaped, so that it is shown whole.
 class Error : public std::runtime_error {
  public:
   Error(Fault fault, const std::string& message, const char* source_file = __builtin_FILE(),
         int source_line = __builtin_LINE())
-      : std::runtime_error(message),
+      : std::runtime_error(escaped_for_display(message)),
         fault_(fault),
         source_file_(source_file),
         source_line_(source_line) {}

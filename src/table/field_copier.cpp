@@ -20,7 +20,8 @@ bool is_same_text_field(const Field& a, const Field& b) {
 
 void copy_number(Record source, const Field& from, RecordBuffer& target, const Field& to) {
   if (to.numeric()) {
-    if (from.width == to.width && to.decimals == 0 && is_plain_whole_number(source.stored(from))) {
+    if (!from.binary() && from.width == to.width && to.decimals == 0 &&
+        is_plain_whole_number(source.stored(from))) {
       target.set_stored(to, source.stored(from));
     } else {
       target.set(to, source.number(from));
@@ -28,11 +29,14 @@ void copy_number(Record source, const Field& from, RecordBuffer& target, const F
     return;
   }
   // A code that its producer held as a number: 110.00 is "110", and no value is no code.
+  // A binary number always has a value.
   const Number number = source.number(from);
-  if (source.text(from).blank()) {
+  if (!from.binary() && source.text(from).blank()) {
     target.clear(to);
   } else if (number == number.rounded() && to.type == 'C') {
     target.set(to, number);
+  } else if (from.binary()) {
+    target.set(to, to_gbk(number.str(from.decimals)));
   } else {
     target.set(to, source.text(from).trimmed());
   }

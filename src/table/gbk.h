@@ -115,6 +115,11 @@ inline std::size_t gbk_character_size(std::string_view bytes, std::size_t offset
   return paired ? 2 : 1;
 }
 
+/// The offset of the first byte of `bytes` that begins no GBK character: one that no character
+/// begins with, or the first byte of a pair whose second is missing or unfit. npos if there is
+/// none.
+std::size_t first_non_gbk_byte(std::string_view bytes);
+
 /// `text` with blanks added up to `width`; a longer text stays whole.
 Gbk padded(GbkView text, std::size_t width);
 /// ASCII letters in upper case; the second byte of a Chinese character is left alone.

@@ -3,15 +3,23 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include "table/error.h"
+#include "table/little_endian.h"
 
 namespace vemo {
 namespace {
 
 constexpr std::size_t kDateDigits = 8;
+constexpr int kCurrencyScale = 10'000;
+/// Enough for the shortest form of any double, as "-2.2250738585072014e-308".
+constexpr std::size_t kLongestDouble = 32;
 
 std::string place_of(const Field& field, std::size_t position = 0) {
   if (position == 0) return fmt::format("{}的字段{}", field.file, field.name);
@@ -23,6 +31,38 @@ Error not_a(std::string_view kind, GbkView text, const std::string& place) {
 }
 
 }  // namespace
+
+Number Record::binary_number(const Field& field) const {
+  // The schema has made sure of the widths, and the processor is little-endian (eight_bytes.h).
+  const char* bytes = stored(field).data();
+  if (field.type == 'I') {
+    std::int32_t whole = 0;
+    std::memcpy(&whole, bytes, sizeof(whole));
+    return whole;
+  }
+  if (field.type == 'Y') {
+    std::int64_t ten_thousandths = 0;
+    std::memcpy(&ten_thousandths, bytes, sizeof(ten_thousandths));
+    return Number(ten_thousandths) / kCurrencyScale;
+  }
+  // The shortest decimal that reads back as the same double is what its writer meant.
+  double value = 0;
+  std::memcpy(&value, bytes, sizeof(value));
+  if (!std::isfinite(value)) {
+    throw Error(Fault::kBadValue, fmt::format("{}：不是有限的数", place_of(field, position_)));
+  }
+  std::array<char, kLongestDouble> digits{};
+  const std::to_chars_result written =
+      std::to_chars(digits.data(), digits.data() + digits.size(), value);
+  const std::string_view shortest(digits.data(),
+                                  static_cast<std::size_t>(written.ptr - digits.data()));
+  const std::optional<Number> number = Number::parse(shortest);
+  if (!number) {
+    throw Error(Fault::kBadValue, fmt::format("{}：{}超出了本程序能存放的范围",
+                                              place_of(field, position_), shortest));
+  }
+  return *number;
+}
 
 Number Record::unusual_number(const Field& field) const {
   std::string_view value = text(field).bytes();
@@ -56,6 +96,7 @@ void RecordBuffer::set(const Field& field, GbkView text) {
 }
 
 void RecordBuffer::set(const Field& field, const Number& number) {
+  if (field.binary()) return set_binary(field, number);
   std::string digits = number.str(field.decimals);
   // A field such as N 3.2 has room for its decimals only without the leading zero.
   if (digits.size() > field.width && digits.starts_with("0.")) digits.erase(0, 1);
@@ -68,6 +109,26 @@ void RecordBuffer::set(const Field& field, const Number& number) {
 
 void RecordBuffer::set_stored(const Field& field, std::string_view bytes) {
   std::memmove(bytes_.data() + field.offset, bytes.data(), field.width);
+}
+
+void RecordBuffer::set_binary(const Field& field, const Number& number) {
+  std::string bytes;
+  if (field.type == 'B') {
+    const double value = number.rounded(field.decimals).approximate();
+    bytes.resize(sizeof(value));
+    std::memcpy(bytes.data(), &value, sizeof(value));
+  } else {
+    const bool currency = field.type == 'Y';
+    const std::int64_t whole = (currency ? number * kCurrencyScale : number).whole();
+    const bool fits = currency || (whole >= std::numeric_limits<std::int32_t>::min() &&
+                                   whole <= std::numeric_limits<std::int32_t>::max());
+    if (!fits) {
+      throw Error(Fault::kNumberTooWide,
+                  fmt::format("{}是4字节整数，放不下{}", place_of(field), number.str()));
+    }
+    bytes = little_endian(static_cast<std::uint64_t>(whole), field.width);
+  }
+  set_stored(field, bytes);
 }
 
 void RecordBuffer::set_date(const Field& field, GbkView text) {

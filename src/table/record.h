@@ -38,6 +38,7 @@ class Record {
 
   /// Blanks and asterisks read as 0; anything else that is no number is an error.
   Number number(const Field& field) const {
+    if (field.binary()) return binary_number(field);
     const std::int64_t usual = short_whole_number(stored(field));
     return usual >= 0 ? usual : unusual_number(field);
   }
@@ -52,6 +53,7 @@ class Record {
 
  private:
   Number unusual_number(const Field& field) const;
+  Number binary_number(const Field& field) const;
 
   std::string_view bytes_;
   std::size_t position_;
@@ -101,6 +103,7 @@ class RecordBuffer {
 
  private:
   void set_date(const Field& field, GbkView text);
+  void set_binary(const Field& field, const Number& number);
   void place(const Field& field, std::string_view bytes, std::size_t indent);
 
   std::string bytes_;

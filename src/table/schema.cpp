@@ -9,15 +9,28 @@
 
 namespace vemo {
 
+namespace {
+
+constexpr std::size_t kBinaryIntegerWidth = 4;
+constexpr std::size_t kBinaryWideWidth = 8;
+
+bool is_readable(const Field& field) {
+  constexpr std::string_view kTextTypes = "CNFDL";
+  if (kTextTypes.find(field.type) != std::string_view::npos) return true;
+  if (field.type == 'I') return field.width == kBinaryIntegerWidth;
+  return field.binary() && field.width == kBinaryWideWidth;
+}
+
+}  // namespace
+
 Schema::Schema(std::string file, Fields fields)
     : file_(std::move(file)), stored_fields_(std::move(fields)) {
-  constexpr std::string_view kKnownTypes = "CNFDL";
   for (Field& field : stored_fields_) {
     field.name = lower_case(field.name);
     field.offset = record_size_;
     field.file = file_;
     record_size_ += field.width;
-    if (kKnownTypes.find(field.type) != std::string_view::npos) fields_.push_back(field);
+    if (is_readable(field)) fields_.push_back(field);
   }
 }
 
@@ -25,6 +38,13 @@ std::optional<Field> Schema::find(std::string_view name) const {
   const std::string wanted = lower_case(name);
   for (const Field& field : fields_) {
     if (field.name == wanted) return field;
+  }
+  // Stored fields are few, and an unreadable one is rarer still: this costs a command nothing.
+  for (const Field& field : stored_fields_) {
+    if (field.name == wanted) {
+      throw Error(Fault::kBadValue, fmt::format("{}的字段{}是{}型（宽{}），本程序不能读取", file_,
+                                                name, field.type, field.width));
+    }
   }
   return std::nullopt;
 }

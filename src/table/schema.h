@@ -12,7 +12,9 @@ namespace vemo {
 struct Field {
   /// In lower case.
   std::string name;
-  /// 'C' text, 'N' or 'F' number, 'D' date, 'L' logical.
+  /// 'C' text, 'N' or 'F' number written as digits, 'D' date, 'L' logical; 'I', 'B' and 'Y' are
+  /// numbers held as binary: a 4-byte integer, an 8-byte double and an 8-byte integer of
+  /// ten-thousandths, all little-endian.
   char type = 'C';
   std::size_t width = 0;
   int decimals = 0;
@@ -21,7 +23,8 @@ struct Field {
   std::size_t offset = 0;
   std::string file;
 
-  bool numeric() const { return type == 'N' || type == 'F'; }
+  bool numeric() const { return type == 'N' || type == 'F' || binary(); }
+  bool binary() const { return type == 'I' || type == 'B' || type == 'Y'; }
 };
 
 using Fields = std::vector<Field>;
@@ -29,8 +32,9 @@ using Fields = std::vector<Field>;
 /// The fields of a table, in their order.
 class Schema {
  public:
-  /// `file` is what errors call the table. A field of a type that the program does not know keeps
-  /// its bytes in the record but is otherwise not there.
+  /// `file` is what errors call the table. A field of a type that the program cannot read, such as
+  /// a memo, keeps its bytes in the record; to name it is an error that names table and field, and
+  /// otherwise it is not there.
   Schema(std::string file, Fields fields);
 
   const std::string& file() const { return file_; }
@@ -40,6 +44,7 @@ class Schema {
   /// With the deletion mark.
   std::size_t record_size() const { return record_size_; }
 
+  /// Nothing if there is no such field.
   std::optional<Field> find(std::string_view name) const;
   /// Throws an error that names table and field if there is none.
   Field field(std::string_view name) const;

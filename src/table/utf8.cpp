@@ -20,6 +20,72 @@ std::vector<std::string_view> characters_of(std::string_view text) {
   return characters;
 }
 
+bool is_utf8(std::string_view bytes) {
+  const auto byte_at = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
+  for (std::size_t at = 0; at < bytes.size();) {
+    const unsigned char first = byte_at(at);
+    if (first < 0x80) {
+      ++at;
+      continue;
+    }
+    // The range of the second byte narrows where a shorter form or a surrogate would result.
+    std::size_t size = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (first >= 0xC2 && first <= 0xDF) {
+      size = 2;
+    } else if (first >= 0xE0 && first <= 0xEF) {
+      size = 3;
+      if (first == 0xE0) low = 0xA0;
+      if (first == 0xED) high = 0x9F;
+    } else if (first >= 0xF0 && first <= 0xF4) {
+      size = 4;
+      if (first == 0xF0) low = 0x90;
+      if (first == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (at + size > bytes.size() || byte_at(at + 1) < low || byte_at(at + 1) > high) return false;
+    for (std::size_t next = 2; next < size; ++next) {
+      if (!continues_character(bytes[at + next])) return false;
+    }
+    at += size;
+  }
+  return true;
+}
+
+std::string escaped_for_display(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  const auto escape = [&](unsigned char byte) {
+    constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+    shown += "\\x";
+    shown += kHexDigits[byte >> 4U];
+    shown += kHexDigits[byte & 0x0FU];
+  };
+  for (std::size_t at = 0; at < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x80) {
+      const bool control = (byte < ' ' && byte != '\n' && byte != '\t') || byte == 0x7F;
+      control ? escape(byte) : shown.push_back(text[at]);
+      ++at;
+      continue;
+    }
+    const std::size_t size = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+    const std::string_view character = text.substr(at, size);
+    // U+0080 to U+009F are control characters too.
+    const bool c1_control = byte == 0xC2 && static_cast<unsigned char>(character.back()) < 0xA0;
+    if (character.size() == size && is_utf8(character) && !c1_control) {
+      shown += character;
+      at += size;
+    } else {
+      escape(byte);
+      ++at;
+    }
+  }
+  return shown;
+}
+
 int columns_of(std::string_view text) {
   int columns = 0;
   for (const char byte : text) {

@@ -19,12 +19,12 @@ Part operator+(const Part& a, const Part& b) {
 }
 
 /// Both value columns of these lines. Line 08 holds 108 and 208, plus `base`.
-Part figures(std::string_view lines, int base = 0) {
+Part figures(std::string_view lines, int base = 0, std::string_view type = "N:12:2") {
   Lines columns;
   Lines values;
   for (const std::string& line : words_of(lines)) {
     for (const int column : {1, 2}) {
-      columns.push_back(fmt::format("C{}_{}:N:12:2", line, column));
+      columns.push_back(fmt::format("C{}_{}:{}", line, column, type));
       values.push_back(fmt::format("{}.00", base + 100 * column + std::stoi(line)));
     }
   }
@@ -97,6 +97,31 @@ TEST_F(PlatformImport, TheAnnualExportsLandInTheirFieldsWhicheverPartHoldsThem) 
                    lj.locate("zh/vemo.dbf")),
             "87\n");
   EXPECT_EQ(ui.said.back(), "I102表数据导入完毕");
+}
+
+TEST_F(PlatformImport, FiguresOfEveryNumericTypeLandExactlyAndAMemoIsRefused) {
+  add(kAnnualUnits, {unit("A")});
+  put_export("ld1011", kBasicData);
+  put_export("LD1012", kOffice);
+  const auto put_labour = [&](const Part& first_lines) {
+    put_export("i1021", first_lines + figures(kLines86To90, 5000, "Y:8") +
+                            figures("71 72 73 74 75 76 77 20 21", 0, "B:8:2") + kSignatories);
+    put_export("I1022", figures(kSecondPart, 0, "B:8") + figures(kLines86To90, 0, "F:20:4"));
+  };
+  put_labour(figures(kAnnualLines, 0, "I:4"));
+  run(zhdb_n4);
+  for (const std::string_view lines : {kAnnualLines, kSecondPart, kLines86To90}) {
+    expect_lines(kAnnualUnits, lines, 100);
+  }
+  expect_lines(kAnnualUnits, kLines86To90, 5100, "wa");
+  expect_lines(kAnnualUnits, "71 72 73 74 75 76 77 20 21", 100);
+
+  const std::string before(lj.read(table_file(kAnnualUnits))->bytes());
+  put_labour(Part{"C01_1:M:10", "         1"} + figures("02 03 05 06 07 08 09 10 11 12 13 14 15"));
+  ui.messages.clear();
+  run(zhdb_n4);
+  EXPECT_THAT(ui.messages, ElementsAre(HasSubstr("的字段c01_1是M型（宽10），本程序不能读取")));
+  EXPECT_EQ(std::string(lj.read(table_file(kAnnualUnits))->bytes()), before);
 }
 
 TEST_F(PlatformImport, ThePeriodicExportsGiveHeadcountsOfTheQuarterAndAllElseFromJanuary) {

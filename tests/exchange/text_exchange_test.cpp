@@ -1,5 +1,7 @@
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "common/unit_table.h"
 #include "exchange/commands.h"
 #include "support/medium.h"
@@ -42,6 +44,12 @@ constexpr std::string_view kBasicLine =
     R"("A","甲,""乙""厂","NO","010000"," 碾米","1310","湖滨路","街","居","01001","山前路","镇","村",)"
     R"("01002","赵","10","151","3","90","1","2","20","钱","孙","李","61","20170105","98")"
     "\r\n";
+
+/// `values` followed by empty ones up to `count`.
+std::string line_of(const std::string& values, std::size_t count) {
+  const auto given = static_cast<std::size_t>(std::count(values.begin(), values.end(), ',')) + 1;
+  return values + std::string(count - given, ',') + "\n";
+}
 
 using TextExchange = TransferTest;
 
@@ -95,8 +103,9 @@ TEST_F(TextExchange, ThePeriodicFilesDoSoTooButCarryNoUnitCount) {
 
 TEST_F(TextExchange, ALabourLineTakesItsBasicDataFromItsFirstPartnerOrHasNone) {
   add(kPeriodicUnits, {unit("C"), unit("B")});
-  put("Ld1011.TXT", "A,甲\nC,丙\nA,又甲\n");
-  put("i2021703.txt", "B,002,1,110,10,1310,乙,5\n\nA,001,1,110,10,1310,旧,\"6\"\nA\n\x1A");
+  put("Ld1011.TXT", line_of("A,甲", 28) + line_of("C,丙", 28) + line_of("A,又甲", 28));
+  put("i2021703.txt", line_of("B,002,1,110,10,1310,乙,5", 30) + "\n" +
+                          line_of("A,001,1,110,10,1310,旧,\"6\"", 30) + line_of("A", 30) + "\x1A");
   run(zhdb_d1);
   EXPECT_THAT(rows(kPeriodicUnits, "b01 b0011 b02 b06 w01"),
               ElementsAre("C||单位C|110|0", "B|002|||5", "A|001|甲||6", "A||甲||0"));
@@ -107,8 +116,8 @@ TEST_F(TextExchange, ALabourLineTakesItsBasicDataFromItsFirstPartnerOrHasNone) {
 
 TEST_F(TextExchange, TextInANumbersPlaceRefusesTheWholeFile) {
   add(kPeriodicUnits, {unit("A")});
-  put("LD1011.txt", "A,甲\n");
-  put("I2021703.txt", "A,,,,,,,5\nB,,,,,,,5,五\n");
+  put("LD1011.txt", line_of("A,甲", 28));
+  put("I2021703.txt", line_of("A,,,,,,,5", 30) + line_of("B,,,,,,,5,五", 30));
   run(zhdb_d1);
   EXPECT_THAT(ui.messages, ElementsAre(HasSubstr("I2021703.txt第2行第9项")));
   EXPECT_THAT(rows(kPeriodicUnits, "b02 w01"), ElementsAre("单位A|0"));

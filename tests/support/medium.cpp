@@ -11,7 +11,7 @@ namespace {
 
 // In the manner of other producers: another version byte, and spare bytes behind the descriptors.
 constexpr std::string_view kForeignWriter = R"(
-import struct, sys
+import decimal, struct, sys
 columns = [column.split(':') + ['0'] for column in COLUMNS.split()]
 rows = [row.split('|') for row in ROWS.split('\n') if row]
 spare = 263
@@ -25,6 +25,13 @@ with open(sys.argv[1], 'wb') as table:
         assert len(row) == len(columns)
         table.write(b' ')
         for value, (_, kind, width, *_) in zip(row, columns):
+            if kind in 'IBY':
+                number = decimal.Decimal(value or '0')
+                packed = {'I': lambda: struct.pack('<i', int(number)),
+                          'B': lambda: struct.pack('<d', float(value or '0')),
+                          'Y': lambda: struct.pack('<q', int(number * 10000))}[kind]()
+                table.write(packed)
+                continue
             pad = bytes.rjust if kind == 'N' else bytes.ljust
             table.write(pad(value.encode('gbk'), int(width)))
 )";

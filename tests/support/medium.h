@@ -22,7 +22,8 @@ class TransferTest : public OfficeTest {
   /// Puts `text` on the medium, in GBK.
   void put(std::string_view file, std::string_view text) const;
   /// Puts a table on the medium with a writer other than ours. `columns` is a list such as
-  /// "B01:C:9 W01:N:8:2", and a row holds their values joined by '|'.
+  /// "B01:C:9 W01:N:8:2", and a row holds their values joined by '|'. Columns of the binary types
+  /// I, B and Y take their values as decimals.
   void put_foreign_table(std::string_view file, const std::string& columns,
                          const Lines& rows) const;
 

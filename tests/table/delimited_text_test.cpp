@@ -41,6 +41,24 @@ TEST_F(DelimitedText, ReadsWhatOtherWritersMayWrite) {
               ElementsAre("a|1", "b|2", "c|0", "|0", "5\" disk|3"));
 }
 
+TEST_F(DelimitedText, TakesTabsStrayCarriageReturnsAndOneEndMarkButNoOtherControlByte) {
+  EXPECT_THAT(read("a\tb,1\r\nc\rd,2\r\n\x1A\r\n"), ElementsAre("a\tb|1", "c\rd|2"));
+  EXPECT_THAT(read("plain ASCII,3"), ElementsAre("plain ASCII|3"));
+  const std::pair<std::string, std::string> refused[] = {
+      {"a,1\r\n\x1A\x1A", "f.txt不是文本文件：第2行第1个字节是0x1a"},
+      {"a,1\x1A\nb,2", "f.txt不是文本文件：第1行第4个字节是0x1a"},
+      {"a\x7F,1", "f.txt不是文本文件：第1行第2个字节是0x7f"},
+      {"abcdefgh,\x0C", "f.txt不是文本文件：第1行第10个字节是0x0c"},
+      {"\xB6\xAB\x80,1", "f.txt不是GBK编码的文本：第1行第3个字节起不是GBK字符"},
+      {"a,1\n\"\xB6", "f.txt不是GBK编码的文本：第2行第2个字节起不是GBK字符"},
+      {"\"a,1", "f.txt第1行第1项的引号没有结束，文件可能不完整"},
+      // Each line alone could be GBK; only the whole file shows it is not.
+      {"\xE4\xB8\x9C\xE6\xB9\x96,1\n\xE5\x8E\x82\xE5\x8E\x82,2",
+       "f.txt不是GBK编码的文本，而是UTF-8编码文本"},
+  };
+  for (const auto& [text, message] : refused) EXPECT_EQ(error_of([&] { read(text); }), message);
+}
+
 TEST_F(DelimitedText, ABadNumberIsAnErrorWithFileLineAndPosition) {
   EXPECT_THAT(error_of([&] { read("a,1\n\nb,x"); }), HasSubstr("f.txt第3行第2项"));
   EXPECT_THAT(error_of([&] { read("a,1000"); }), HasSubstr("f.txt第1行第2项"));

@@ -1,5 +1,9 @@
 #include "table/table.h"
 
+#include <cstring>
+#include <limits>
+#include <utility>
+
 #include "support/office.h"
 #include "table/order.h"
 #include "table/table_editor.h"
@@ -75,11 +79,61 @@ open(sys.argv[1], 'wb').write(
          folder.path() / "THEIRS.DBF");
   const Table theirs(folder, "theirs");
   EXPECT_THAT(rows_of(theirs, theirs.records(), "f ok"), ElementsAre("150|T", "0|?"));
-  EXPECT_FALSE(theirs.schema().find("memo"));
+  EXPECT_EQ(error_of([&] { theirs.schema().find("memo"); }),
+            "theirs.dbf的字段memo是M型（宽4），本程序不能读取");
 
   TableWriter writer(make({}));
   writer.add_by_name(theirs.schema(), theirs.records());
   EXPECT_THAT(all_of(writer.commit()), ElementsAre("11|20170|7.50", "||0.00"));
+}
+
+TEST_F(Tables, ReadsBinaryNumbersExactlyAndRefusesAMemoWhereOneIsRead) {
+  python(R"(import struct, sys
+fields = [(b'CODE', b'I', 4, 0), (b'PAY', b'B', 8, 2), (b'CASH', b'Y', 8, 4), (b'NAME', b'M', 4, 0)]
+rows = [struct.pack('<idq', -7, 2.675, 12345678) + bytes(4),
+        struct.pack('<idq', 2147483647, 0.1 + 0.2, -1) + bytes(4)]
+head = b''.join(struct.pack('<11sc4xBB14x', *f) for f in fields) + b'\r'
+open(sys.argv[1], 'wb').write(struct.pack('<B3xIHH20x', 0x30, 2, 32 + len(head), 25) + head +
+                              b''.join(b' ' + row for row in rows)))",
+         folder.path() / "theirs.dbf");
+  const Table theirs(folder, "theirs");
+  // 2.675 is held as 2.67499999..., but its writer meant 2.675, whose half goes up.
+  EXPECT_THAT(rows_of(theirs, theirs.records(), "code pay cash"),
+              ElementsAre("-7|2.68|1234.5678", "2147483647|0.30|-0.0001"));
+  EXPECT_EQ(theirs[1].number(theirs.field("pay")), Number::parse("0.30000000000000004"));
+
+  const Schema no_memo("t.dbf", {{"code", 'C', 10}, {"pay", 'N', 6, 2}, {"cash", 'N', 12, 4}});
+  TableWriter writer(folder, "t", no_memo, Durability::kFlushed);
+  writer.add_by_name(theirs.schema(), theirs.records());
+  const Table copied = writer.commit();
+  EXPECT_THAT(rows_of(copied, copied.records(), "code pay cash"),
+              ElementsAre("-7|2.68|1234.5678", "2147483647|0.30|-0.0001"));
+  EXPECT_EQ(error_of([&] { TableWriter(make({})).add_by_name(theirs.schema(), theirs.records()); }),
+            "theirs.dbf的字段name是M型（宽4），本程序不能读取");
+
+  const Field pay = theirs.field("pay");
+  for (const auto& [value, message] :
+       {std::pair{std::numeric_limits<double>::quiet_NaN(), "不是有限的数"},
+        std::pair{1e300, "1e+300超出了本程序能存放的范围"}}) {
+    std::string bytes(sizeof(value), '\0');
+    std::memcpy(bytes.data(), &value, sizeof(value));
+    folder.files()
+        .open_for_update(folder.locate("theirs.dbf"))
+        ->write(theirs.offset_of(1) + pay.offset, bytes);
+    EXPECT_EQ(error_of([&] { theirs[1].number(pay); }),
+              std::string("theirs.dbf第2条记录的字段pay：") + message);
+  }
+
+  // Written back, each holds what it was given.
+  RecordBuffer own(theirs.schema());
+  own.set(theirs.field("code"), Number(-2));
+  own.set(theirs.field("pay"), *Number::parse("2.675"));
+  own.set(theirs.field("cash"), *Number::parse("-1.23456"));
+  EXPECT_EQ(own.view().display(theirs.field("code")) + own.view().display(theirs.field("pay")) +
+                own.view().display(theirs.field("cash")),
+            "-22.68-1.2346");
+  EXPECT_EQ(error_of([&] { own.set(theirs.field("code"), Number(std::int64_t{1} << 40U)); }),
+            "theirs.dbf的字段code是4字节整数，放不下1099511627776");
 }
 
 TEST_F(Tables, AFileCutShortAnywhereIsAnErrorThatNamesIt) {
@@ -110,6 +164,13 @@ TEST_F(Tables, ANumberThatDoesNotFitOrIsNoneNamesItsPlaceAndChangesNothing) {
       .open_for_update(folder.locate("t.dbf"))
       ->write(table.offset_of(1) + pay.offset, "x");
   EXPECT_EQ(error_of([&] { table[1].number(pay); }), "t.dbf第2条记录的字段pay：“x99.99”不是数字");
+
+  // A byte that no screen can show would end the message there, or be lost.
+  folder.files()
+      .open_for_update(folder.locate("t.dbf"))
+      ->write(table.offset_of(1) + pay.offset, std::string("\0\x1B\xFF", 3));
+  EXPECT_EQ(error_of([&] { table[1].number(pay); }),
+            "t.dbf第2条记录的字段pay：“\\x00\\x1B\uFFFD.99”不是数字");
 }
 
 TEST(Record, ReadsAFigureJustAsItsTextIsParsed) {
