@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace vemo {
@@ -69,6 +70,10 @@ class FileSystem {
   /// Null if another holder has the lock.
   virtual std::unique_ptr<FolderLock> try_lock(const Path& folder) = 0;
 };
+
+/// The names in `folder`, as the standard library lists them. `error` says why the list ends early,
+/// if it does.
+std::vector<std::string> names_in(const Path& folder, std::error_code& error);
 
 /// The operating system's own file system.
 FileSystem& system_files();

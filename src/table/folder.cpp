@@ -2,13 +2,24 @@
 
 #include <fmt/core.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "table/error.h"
 #include "table/utf8.h"
 
 namespace vemo {
+
+std::vector<std::string> names_in(const Path& folder, std::error_code& error) {
+  std::vector<std::string> names;
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    names.push_back(text_of(entry->path().filename()));
+  }
+  return names;
+}
 
 Folder::Found Folder::find(std::string_view file) const {
   Found found{path_, true};

@@ -159,12 +159,8 @@ class PosixFileSystem final : public FileSystem {
   }
 
   std::vector<std::string> list(const Path& folder) override {
-    std::vector<std::string> names;
     std::error_code error;
-    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-      names.push_back(text_of(entry->path().filename()));
-    }
+    std::vector<std::string> names = names_in(folder, error);
     if (error && error.value() != ENOENT && error.value() != ENOTDIR) {
       fail("读取", folder, error.value());
     }

@@ -288,12 +288,8 @@ class WindowsFileSystem final : public FileSystem {
   }
 
   std::vector<std::string> list(const Path& folder) override {
-    std::vector<std::string> names;
     std::error_code error;
-    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-      names.push_back(text_of(entry->path().filename()));
-    }
+    std::vector<std::string> names = names_in(folder, error);
     if (error && !is_missing(static_cast<DWORD>(error.value())) &&
         error.value() != ERROR_DIRECTORY) {
       fail("读取", folder, static_cast<DWORD>(error.value()));
