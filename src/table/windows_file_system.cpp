@@ -105,18 +105,26 @@ class Handle {
   HANDLE value_;
 };
 
-/// A file as the volume knows it, whatever it is named.
+/// A file as the volume knows it, whatever it is named; by its full name where the volume gives
+/// files no numbers.
 struct FileIdentity {
   DWORD volume = 0;
   DWORD high = 0;
   DWORD low = 0;
+  std::wstring name;
   auto operator<=>(const FileIdentity&) const = default;
 };
 
-FileIdentity identity_of(const Handle& file) {
+FileIdentity identity_of(const Handle& file, const Path& path) {
   BY_HANDLE_FILE_INFORMATION information{};
-  if (!GetFileInformationByHandle(file.get(), &information)) return {};
-  return {information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow};
+  if (GetFileInformationByHandle(file.get(), &information) &&
+      (information.nFileIndexHigh | information.nFileIndexLow) != 0) {
+    return {information.dwVolumeSerialNumber, information.nFileIndexHigh,
+            information.nFileIndexLow};
+  }
+  std::wstring name = std::filesystem::absolute(path).lexically_normal().wstring();
+  CharLowerBuffW(name.data(), static_cast<DWORD>(name.size()));
+  return {.name = std::move(name)};
 }
 
 class CopyInMemory;
@@ -167,7 +175,7 @@ class CopyInMemory final : public FileContents {
       done += read;
     }
     bytes_.resize(done);
-    identity_ = identity_of(file);
+    identity_ = identity_of(file, path);
     live_copies().add(identity_, this);
   }
   CopyInMemory(const CopyInMemory&) = delete;
@@ -198,7 +206,7 @@ class WindowsOutputFile final : public OutputFile {
   WindowsOutputFile(Path path, DWORD disposition)
       : path_(std::move(path)),
         file_(path_, GENERIC_WRITE, disposition, "写入"),
-        identity_(identity_of(file_)) {}
+        identity_(identity_of(file_, path_)) {}
 
   void write(std::uint64_t offset, std::string_view bytes) override {
     const std::string_view all = bytes;
