@@ -46,6 +46,8 @@ std::optional<std::string_view> take_quoted(std::string_view line, std::string& 
 
 constexpr char kEndOfFile = '\x1A';
 
+constexpr const char* kUtf8Refusal = "不是GBK编码的文本，而是UTF-8编码文本";
+
 bool is_control_byte(char byte) {
   const auto value = static_cast<unsigned char>(byte);
   return (value < ' ' && value != '\t' && value != '\r') || value == 0x7F;
@@ -100,7 +102,7 @@ void write_delimited(const Folder& folder, std::string_view file, const Records&
 }
 
 DelimitedReader::DelimitedReader(std::string file, std::string_view text, LineRules rules)
-    : file_(std::move(file)), rules_(rules), rest_(text) {
+    : file_(std::move(file)), rules_(rules), text_(text), rest_(text) {
   if (rules_.own_work_file) return;
   if (rest_.starts_with("\xEF\xBB\xBF")) {
     throw refusal("不是GBK编码的文本，而是带BOM标记的UTF-8编码文本");
@@ -141,19 +143,23 @@ void DelimitedReader::check_bytes(std::string_view line) {
                               static_cast<unsigned char>(line[at])));
   }
   if (const std::size_t at = first_non_gbk_byte(line); at != std::string_view::npos) {
+    if (is_utf8(text_)) throw refusal(kUtf8Refusal);
     throw refusal(
         fmt::format("不是GBK编码的文本：第{}行第{}个字节起不是GBK字符", line_number_, at + 1));
   }
-  // Once one line is no UTF-8, the file is not, and the others need no look.
+  // Once one line is not Chinese in UTF-8, the file is not, and the others need no look.
   if (may_be_utf8_ && holds_non_ascii(line)) {
-    holds_non_ascii_ = true;
-    may_be_utf8_ = is_utf8(line);
+    const std::optional<std::size_t> chinese = chinese_utf8_characters(line);
+    may_be_utf8_ = chinese.has_value();
+    chinese_utf8_characters_ += chinese.value_or(0);
   }
 }
 
 void DelimitedReader::check_end() const {
   if (rules_.own_work_file) return;
-  if (holds_non_ascii_ && may_be_utf8_) throw refusal("不是GBK编码的文本，而是UTF-8编码文本");
+  if (may_be_utf8_ && chinese_utf8_characters_ >= kFewestChineseForUtf8) {
+    throw refusal(kUtf8Refusal);
+  }
   if (rules_.refuse_empty && lines_read_ == 0) throw refusal("中没有数据");
 }
 

@@ -33,8 +33,9 @@ struct LineRules {
 /// Reads the lines of a delimited text one after the other. It refuses, with an error that names
 /// the file and the line, a file that is not GBK text: one that holds NUL or another control byte
 /// than tab, CR, LF and one end-of-file mark at its very end; that begins with a byte-order mark;
-/// that holds a byte sequence which is no GBK character; or that is UTF-8 throughout and not ASCII
-/// alone, which Chinese GBK text practically never is. It also refuses a quote that is opened and
+/// that holds a byte sequence which is no GBK character (named UTF-8 if the whole file is UTF-8);
+/// or that is UTF-8 throughout with at least three Chinese characters and no other beyond ASCII,
+/// which GBK text never is. It also refuses a quote that is opened and
 /// never closed, as in a file cut short, and whatever `rules` forbid. The last verdicts can only
 /// come at the end of the file, so a caller keeps what it has read from the user's tables until
 /// next_line() has said false.
@@ -71,11 +72,12 @@ class DelimitedReader {
   std::string file_;
   LineRules rules_;
   std::shared_ptr<const FileContents> contents_;
+  std::string_view text_;
   std::string_view rest_;
   std::size_t line_number_ = 0;
   std::size_t lines_read_ = 0;
-  bool holds_non_ascii_ = false;
   bool may_be_utf8_ = true;
+  std::size_t chinese_utf8_characters_ = 0;
   std::string values_;
   std::vector<std::size_t> ends_;
 };
