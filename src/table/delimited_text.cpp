@@ -17,7 +17,7 @@ namespace vemo {
 struct QuotedValue {
   /// What follows the closing quote; nothing if the quote is never closed.
   std::optional<std::string_view> after;
-  /// A quote inside the value was followed by other text than a comma.
+  /// The closing quote is followed by other text than a comma.
   bool text_after_quote = false;
 };
 
@@ -47,10 +47,20 @@ QuotedValue take_quoted(std::string_view line, std::string& value) {
       quoted.after = after.substr(std::min(next, after.size()));
       return quoted;
     }
-    // Doubled, or left single by a writer that knows no doubling.
     value += '"';
-    quoted.text_after_quote = quoted.text_after_quote || !after.starts_with('"');
-    at = quote + (after.starts_with('"') ? 2 : 1);
+    if (after.starts_with('"')) {
+      at = quote + 2;
+      continue;
+    }
+    // Left single by a writer that knows no doubling, if the value still ends at a quote before
+    // the next comma. Otherwise the quote closed the value and other text follows it.
+    const std::size_t closing = after.find('"');
+    if (closing == std::string_view::npos ||
+        after.substr(0, closing).find(',') != std::string_view::npos) {
+      quoted.text_after_quote = true;
+      return quoted;
+    }
+    at = quote + 1;
   }
 }
 

@@ -65,6 +65,10 @@ struct Reader {
   std::vector<std::size_t> values;
   /// Takes an empty file as a file of no lines.
   bool takes_empty = false;
+  /// The line of the first unit, and whether it begins with a unit code, the first value quoted
+  /// that begins with A.
+  std::size_t first_unit_line = 1;
+  bool has_code = true;
 };
 
 const Reader kReaders[] = {
@@ -82,8 +86,16 @@ const Reader kReaders[] = {
      {28, 30}},
     {"directory", sanshang, 0, "ld/mlk", {{"MLK.txt", kDirectory}}, {}, true},
     {"i202_forms", zhdb_d1old, 0, kI202Data, {{"ld1s1703.txt", kI202Forms}}},
-    {"i202_summary", zhdb_d1old, 1, kI202Data, {{"ld1j1703.txt", kI202Summary}}},
-    {"i202_query", zhdb_d3old, 0, kI202Data, {{"vemo30d.txt", kQuery}}},
+    {"i202_summary",
+     zhdb_d1old,
+     1,
+     kI202Data,
+     {{"ld1j1703.txt", kI202Summary}},
+     {},
+     false,
+     1,
+     false},
+    {"i202_query", zhdb_d3old, 0, kI202Data, {{"vemo30d.txt", kQuery}}, {}, false, 2},
 };
 
 std::string gbk(std::string_view text) { return std::string(to_gbk(text).view().bytes()); }
@@ -120,14 +132,43 @@ std::string shifted(std::string text, int by) {
   return gbk(text);
 }
 
+/// `text` with `from` replaced by `to` where it first occurs.
+std::string replaced_once(std::string text, std::string_view from, std::string_view to) {
+  text.replace(text.find(from), from.size(), to);
+  return gbk(text);
+}
+
+/// Without its quotes and its last line end, and cut after the middle comma of its last line and
+/// the digit that may follow: a file cut short inside a figure or after a comma.
+std::string cut_after_a_value(const std::string& good) {
+  std::string text = good;
+  std::erase(text, '"');
+  text.resize(text.size() - 2);
+  const std::size_t start = text.rfind('\n') + 1;
+  const auto commas =
+      std::count(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), ',');
+  std::size_t cut = start;
+  for (auto comma = 0; comma < (commas + 1) / 2; ++comma) cut = text.find(',', cut) + 1;
+  if (cut < text.size() && text[cut] >= '0' && text[cut] <= '9') ++cut;
+  return gbk(text.substr(0, cut));
+}
+
+/// Which readers a spoiler is for.
+enum class Applies {
+  kToEveryReader,
+  kWhereTheLayoutFixesTheValues,
+  kWhereEmptyIsRefused,
+  kWithACode
+};
+
 struct Spoiler {
   const char* name;
   /// The bytes of the spoiled file, from its good text and that of the other file of its reader.
   std::string (*spoil)(const std::string& good, const std::string& other);
-  /// What the message says; {} stands for the values that belong on a line.
+  /// What the message says; {0} to {2} stand for the values that belong on a line less one, as
+  /// they are, and plus one, {3} for those of the other file, {4} for the line of the first unit.
   const char* message;
-  /// Only where the layout fixes the values of a line.
-  bool counts_values = false;
+  Applies applies = Applies::kToEveryReader;
 };
 
 const Spoiler kSpoilers[] = {
@@ -152,27 +193,45 @@ const Spoiler kSpoilers[] = {
     {"utf8", [](const std::string& good, const std::string&) { return good; }, "不是GBK编码的文本"},
     {"utf16", [](const std::string& good, const std::string&) { return utf16(good); },
      "不是GBK编码的文本，而是UTF-16编码文本"},
-    {"empty", [](const std::string&, const std::string&) { return std::string(); }, "中没有数据"},
+    {"empty", [](const std::string&, const std::string&) { return std::string(); }, "中没有数据",
+     Applies::kWhereEmptyIsRefused},
+    {"cut_after_a_value",
+     [](const std::string& good, const std::string&) { return cut_after_a_value(good); },
+     "第2行只有"},
+    {"line_break_in_quotes",
+     [](const std::string& good, const std::string&) {
+       return replaced_once(good, "\",\"", "\n\",\"");
+     },
+     "第{4}行第1项的引号中有换行，可能是Excel单元格内的换行"},
+    {"text_after_quote",
+     [](const std::string& good, const std::string&) {
+       return replaced_once(good, "\",\"", "\"x,\"");
+     },
+     "第{4}行第1项的引号结束后还有其他文字"},
+    {"long_code",
+     [](const std::string& good, const std::string&) {
+       return replaced_once(good, "\"A", "\"A00000000000000000");
+     },
+     "第{4}行的单位代码“A00000000000000000", Applies::kWithACode},
     {"semicolons",
      [](const std::string& good, const std::string&) {
        std::string text = good;
        std::replace(text.begin(), text.end(), ',', ';');
        return gbk(text);
      },
-     "第1行有1项，应有{1}项", true},
+     "第1行有1项，应有{1}项", Applies::kWhereTheLayoutFixesTheValues},
     {"one_value_fewer",
      [](const std::string& good, const std::string&) { return shifted(good, -1); },
-     "第1行有{0}项，应有{1}项", true},
+     "第1行有{0}项，应有{1}项", Applies::kWhereTheLayoutFixesTheValues},
     {"one_value_more", [](const std::string& good, const std::string&) { return shifted(good, 1); },
-     "第1行有{2}项，应有{1}项", true},
+     "第1行有{2}项，应有{1}项", Applies::kWhereTheLayoutFixesTheValues},
     {"the_other_file", [](const std::string&, const std::string& other) { return gbk(other); },
-     "第1行有{3}项，应有{1}项", true},
+     "第1行有{3}项，应有{1}项", Applies::kWhereTheLayoutFixesTheValues},
 };
 
-class RefusedFile : public TransferTest,
-                    public ::testing::WithParamInterface<std::tuple<Reader, Spoiler>> {
+class OfficeWithTables : public TransferTest {
  protected:
-  RefusedFile() {
+  OfficeWithTables() {
     add(kAnnualUnits, {unit("A"), unit("C")});
     add(kPeriodicUnits, {unit("A"), unit("C")});
     add("ld/mlk", {{{"b01", "OLD"}}});
@@ -188,12 +247,11 @@ class RefusedFile : public TransferTest,
   }
 };
 
+class RefusedFile : public OfficeWithTables,
+                    public ::testing::WithParamInterface<std::tuple<Reader, Spoiler>> {};
+
 TEST_P(RefusedFile, LeavesEveryTableAsItWas) {
   const auto& [reader, spoiler] = GetParam();
-  if (spoiler.counts_values && reader.values.empty()) GTEST_SKIP() << "its layout takes any";
-  if (std::string_view(spoiler.name) == "empty" && reader.takes_empty) {
-    GTEST_SKIP() << "an empty file is an empty directory";
-  }
   for (std::size_t spoilt = 0; spoilt < reader.files.size(); ++spoilt) {
     for (std::size_t file = 0; file < reader.files.size(); ++file) {
       const auto& [name, good] = reader.files[file];
@@ -206,8 +264,8 @@ TEST_P(RefusedFile, LeavesEveryTableAsItWas) {
 
     const std::size_t values = reader.values.empty() ? 0 : reader.values[spoilt];
     const std::size_t other_values = reader.values.empty() ? 0 : reader.values[1 - spoilt];
-    const std::string message =
-        fmt::format(fmt::runtime(spoiler.message), values - 1, values, values + 1, other_values);
+    const std::string message = fmt::format(fmt::runtime(spoiler.message), values - 1, values,
+                                            values + 1, other_values, reader.first_unit_line);
     ASSERT_EQ(ui.messages.size(), 1U) << reader.files[spoilt].first;
     EXPECT_THAT(lower_case(ui.messages[0]),
                 HasSubstr(lower_case(reader.files[spoilt].first + message)));
@@ -219,16 +277,54 @@ std::string case_name(const ::testing::TestParamInfo<std::tuple<Reader, Spoiler>
   return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryReader, RefusedFile,
-                         ::testing::Combine(::testing::ValuesIn(kReaders),
-                                            ::testing::ValuesIn(kSpoilers)),
+bool applies(const Spoiler& spoiler, const Reader& reader) {
+  switch (spoiler.applies) {
+    case Applies::kToEveryReader:
+      return true;
+    case Applies::kWhereTheLayoutFixesTheValues:
+      return !reader.values.empty();
+    case Applies::kWhereEmptyIsRefused:
+      return !reader.takes_empty;
+    case Applies::kWithACode:
+      return reader.has_code;
+  }
+  return false;
+}
+
+std::vector<std::tuple<Reader, Spoiler>> applicable_cases() {
+  std::vector<std::tuple<Reader, Spoiler>> cases;
+  for (const Reader& reader : kReaders) {
+    for (const Spoiler& spoiler : kSpoilers) {
+      if (applies(spoiler, reader)) cases.emplace_back(reader, spoiler);
+    }
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryReader, RefusedFile, ::testing::ValuesIn(applicable_cases()),
                          case_name);
 
-class GoodFile : public RefusedFile {};
+class GoodFile : public OfficeWithTables {};
 
-TEST_F(GoodFile, LoadsWithEveryReader) {
+class GoodFileWithLineEnds : public OfficeWithTables,
+                             public ::testing::WithParamInterface<std::string_view> {};
+
+/// `text` with `line_end` in place of each CR LF.
+std::string with_line_ends(const std::string& text, std::string_view line_end) {
+  std::string changed;
+  for (std::size_t at = 0, end = 0; at < text.size(); at = end + 2) {
+    end = std::min(text.find("\r\n", at), text.size());
+    changed.append(text, at, end - at);
+    if (end < text.size()) changed += line_end;
+  }
+  return changed;
+}
+
+TEST_P(GoodFileWithLineEnds, LoadsWithEveryReader) {
   for (const Reader& reader : kReaders) {
-    for (const auto& [name, good] : reader.files) put_bytes(name, gbk(good));
+    for (const auto& [name, good] : reader.files) {
+      put_bytes(name, gbk(with_line_ends(good, GetParam())));
+    }
     ui.messages.clear();
     run(reader.command, reader.kind);
     EXPECT_THAT(ui.messages, ElementsAre(HasSubstr("成功"))) << reader.name;
@@ -240,6 +336,13 @@ TEST_F(GoodFile, LoadsWithEveryReader) {
   EXPECT_THAT(rows("ld/mlk", "qx b01 b02 axe"),
               ElementsAre("01|A|东湖机械厂|98", "02|B|西山纸厂|98"));
 }
+
+std::string line_end_name(const ::testing::TestParamInfo<std::string_view>& line_end) {
+  return line_end.param == "\r\n" ? "crlf" : line_end.param == "\n" ? "lf" : "cr";
+}
+
+INSTANTIATE_TEST_SUITE_P(CrLfLfOrCrAlone, GoodFileWithLineEnds,
+                         ::testing::Values("\r\n", "\n", "\r"), line_end_name);
 
 TEST_F(GoodFile, AnEmptyDirectoryEmptiesTheDirectory) {
   put_bytes("MLK.txt", "");
