@@ -4,6 +4,7 @@
 
 #include "common/unit_table.h"
 #include "exchange/commands.h"
+#include "support/every_text.h"
 #include "support/medium.h"
 #include "table/utf8.h"
 
@@ -99,6 +100,41 @@ TEST_F(TextExchange, ThePeriodicFilesDoSoTooButCarryNoUnitCount) {
   run(zhdb_d1);
   EXPECT_EQ(ui.messages.back(),
             fmt::format("{0}无{0}I2021706.txt或者{0}ld1011.txt文件请仔细查对，请按键继续！", aa));
+}
+
+/// Units A to G, whose free texts hold every kind of text between them.
+std::vector<Values> units_with_every_kind_of_text(Values (*full)(const std::string&)) {
+  std::vector<Values> units;
+  for (const char* b01 : {"A", "B", "C", "D", "E", "F", "G"}) units.push_back(full(b01));
+  return units;
+}
+
+constexpr std::string_view kFreeTexts = "b02 addr b606 b033 b076 dwfzr fr name dwfzr1 fr1 name1";
+
+TEST_F(TextExchange, EveryKindOfTextComesBackByteForByte) {
+  add(kAnnualUnits, units_with_every_kind_of_text(full_annual_unit));
+  set_every_kind_of_text(lj, kAnnualUnits, kFreeTexts);
+  const std::string fields = names_of(full_annual_unit("A"));
+  const Lines annual = stored_bytes(lj, kAnnualUnits, fields);
+  run(zhdb_n2);
+  run(zhdb_n3);
+  fill(kAnnualUnits, {});
+  run(zhdb_n1);
+  EXPECT_EQ(stored_bytes(lj, kAnnualUnits, fields), annual);
+  EXPECT_EQ(ui.messages.back(), "年报数据导入|共装入 7 条记录,年报数据导入成功");
+
+  add(kPeriodicUnits, units_with_every_kind_of_text(full_unit));
+  set_every_kind_of_text(lj, kPeriodicUnits, kFreeTexts);
+  Values carried = full_unit("A");
+  carried.erase("w52");  // which the periodic files do not carry
+  const std::string periodic_fields = names_of(carried);
+  const Lines periodic = stored_bytes(lj, kPeriodicUnits, periodic_fields);
+  run(zhdb_d2);
+  run(zhdb_d3);
+  fill(kPeriodicUnits, {});
+  run(zhdb_d1);
+  EXPECT_EQ(stored_bytes(lj, kPeriodicUnits, periodic_fields), periodic);
+  EXPECT_EQ(ui.messages.back(), "定报数据导入|共装入 7 条记录,定报数据导入成功");
 }
 
 TEST_F(TextExchange, ALabourLineTakesItsBasicDataFromItsFirstPartnerOrHasNone) {

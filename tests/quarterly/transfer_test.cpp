@@ -2,6 +2,7 @@
 
 #include "quarterly/commands.h"
 #include "quarterly/tables.h"
+#include "support/every_text.h"
 #include "support/medium.h"
 #include "table/error.h"
 #include "table/watched_file_system.h"
@@ -108,6 +109,22 @@ TEST_F(I202Transfer, TheDataFileHasTheOutsideCodingAndComesBackAsBasicForms) {
   EXPECT_THAT(rows(kI202Data, "a1 a2 a3 a4 a5 d1 d26 axe"),
               ElementsAre("3A23456789|3|6| 8|99|0|26|", "4B|4|||99|1|0|"));
   EXPECT_THAT(rows("zh/zh1s", "a1"), ElementsAre("A23456789", "B"));
+}
+
+TEST_F(I202Transfer, EveryKindOfTextInTheDataFileComesBackByteForByte) {
+  std::vector<Values> forms;
+  for (const char* code : {"1A", "1B", "1C", "1D", "1E", "1F", "1G"}) {
+    forms.push_back({{"a1", code}, {"a2", "1"}, {"a5", "99"}, {"d1", "1"}});
+  }
+  add(kI202Data, forms);
+  constexpr std::string_view kTexts = "a1 a dwfzr2 fr2 name2";
+  set_every_kind_of_text(lj, kI202Data, "a dwfzr2 fr2 name2");
+  const Lines before = stored_bytes(lj, kI202Data, kTexts);
+  run(zhdb_d2old, kData);
+  fill(kI202Data, {});
+  run(zhdb_d1old, kData);
+  EXPECT_EQ(stored_bytes(lj, kI202Data, kTexts), before);
+  EXPECT_EQ(ui.messages.back(), "定报数据导入|定报表原始数据已经成功导入");
 }
 
 TEST_F(I202Transfer, TheSummaryFileIsReadAsItsWriterMeantIt) {
