@@ -111,30 +111,40 @@ std::vector<Values> units_with_every_kind_of_text(Values (*full)(const std::stri
 
 constexpr std::string_view kFreeTexts = "b02 addr b606 b033 b076 dwfzr fr name dwfzr1 fr1 name1";
 
-TEST_F(TextExchange, EveryKindOfTextComesBackByteForByte) {
-  add(kAnnualUnits, units_with_every_kind_of_text(full_annual_unit));
-  set_every_kind_of_text(lj, kAnnualUnits, kFreeTexts);
-  const std::string fields = names_of(full_annual_unit("A"));
-  const Lines annual = stored_bytes(lj, kAnnualUnits, fields);
-  run(zhdb_n2);
-  run(zhdb_n3);
-  fill(kAnnualUnits, {});
-  run(zhdb_n1);
-  EXPECT_EQ(stored_bytes(lj, kAnnualUnits, fields), annual);
-  EXPECT_EQ(ui.messages.back(), "年报数据导入|共装入 7 条记录,年报数据导入成功");
+struct PlatformFiles {
+  std::string_view units;
+  Values (*full)(const std::string& b01);
+  std::vector<void (*)(Context&)> exports;
+  void (*import)(Context&);
+  std::string success;
+};
 
-  add(kPeriodicUnits, units_with_every_kind_of_text(full_unit));
-  set_every_kind_of_text(lj, kPeriodicUnits, kFreeTexts);
-  Values carried = full_unit("A");
-  carried.erase("w52");  // which the periodic files do not carry
-  const std::string periodic_fields = names_of(carried);
-  const Lines periodic = stored_bytes(lj, kPeriodicUnits, periodic_fields);
-  run(zhdb_d2);
-  run(zhdb_d3);
-  fill(kPeriodicUnits, {});
-  run(zhdb_d1);
-  EXPECT_EQ(stored_bytes(lj, kPeriodicUnits, periodic_fields), periodic);
-  EXPECT_EQ(ui.messages.back(), "定报数据导入|共装入 7 条记录,定报数据导入成功");
+TEST_F(TextExchange, EveryKindOfTextComesBackByteForByte) {
+  const PlatformFiles kMembers[] = {
+      {kAnnualUnits,
+       full_annual_unit,
+       {zhdb_n2, zhdb_n3},
+       zhdb_n1,
+       "年报数据导入|共装入 7 条记录,年报数据导入成功"},
+      {kPeriodicUnits,
+       full_unit,
+       {zhdb_d2, zhdb_d3},
+       zhdb_d1,
+       "定报数据导入|共装入 7 条记录,定报数据导入成功"},
+  };
+  for (const PlatformFiles& member : kMembers) {
+    add(member.units, units_with_every_kind_of_text(member.full));
+    set_every_kind_of_text(lj, member.units, kFreeTexts);
+    Values carried = member.full("A");
+    if (member.units == kPeriodicUnits) carried.erase("w52");  // the periodic files lack it
+    const std::string fields = names_of(carried);
+    const Lines before = stored_bytes(lj, member.units, fields);
+    for (void (*const write)(Context&) : member.exports) run(write);
+    fill(member.units, {});
+    run(member.import);
+    EXPECT_EQ(stored_bytes(lj, member.units, fields), before) << member.units;
+    EXPECT_EQ(ui.messages.back(), member.success);
+  }
 }
 
 TEST_F(TextExchange, ALabourLineTakesItsBasicDataFromItsFirstPartnerOrHasNone) {
