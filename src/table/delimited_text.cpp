@@ -14,13 +14,6 @@
 
 namespace vemo {
 
-struct QuotedValue {
-  /// What follows the closing quote; nothing if the quote is never closed.
-  std::optional<std::string_view> after;
-  /// The closing quote is followed by other text than a comma.
-  bool text_after_quote = false;
-};
-
 namespace {
 
 void append_quoted(std::string& line, std::string_view value) {
@@ -34,18 +27,17 @@ void append_quoted(std::string& line, std::string_view value) {
   line += '"';
 }
 
-/// Appends the quoted value that `line` begins with.
-QuotedValue take_quoted(std::string_view line, std::string& value) {
-  QuotedValue quoted;
+/// Appends the quoted value that `line` begins with and returns what follows its closing quote;
+/// nothing if the quote is never closed, or is closed and followed by other text than a comma.
+std::optional<std::string_view> take_quoted(std::string_view line, std::string& value) {
   for (std::size_t at = 1;;) {
     const std::size_t quote = line.find('"', at);
     value.append(line.substr(at, quote - at));
-    if (quote == std::string_view::npos) return quoted;
+    if (quote == std::string_view::npos) return std::nullopt;
     const std::string_view after = line.substr(quote + 1);
     const std::size_t next = after.find_first_not_of(' ');
     if (next == std::string_view::npos || after[next] == ',') {
-      quoted.after = after.substr(std::min(next, after.size()));
-      return quoted;
+      return after.substr(std::min(next, after.size()));
     }
     value += '"';
     if (after.starts_with('"')) {
@@ -57,11 +49,20 @@ QuotedValue take_quoted(std::string_view line, std::string& value) {
     const std::size_t closing = after.find('"');
     if (closing == std::string_view::npos ||
         after.substr(0, closing).find(',') != std::string_view::npos) {
-      quoted.text_after_quote = true;
-      return quoted;
+      return std::nullopt;
     }
     at = quote + 1;
   }
+}
+
+/// Whether a quoted value that take_quoted() could not take holds a single quote, which closed it
+/// before other text.
+bool holds_single_quote(std::string_view line) {
+  for (std::size_t at = line.find('"', 1); at != std::string_view::npos;
+       at = line.find('"', at + 2)) {
+    if (line.substr(at + 1, 1) != "\"") return true;
+  }
+  return false;
 }
 
 constexpr char kEndOfFile = '\x1A';
@@ -219,9 +220,9 @@ void DelimitedReader::split(std::string_view line) {
   for (;;) {
     const std::size_t start = line.find_first_not_of(' ');
     if (start != std::string_view::npos && line[start] == '"') {
-      const QuotedValue quoted = take_quoted(line.substr(start), values_);
-      if (!quoted.after && !rules_.own_work_file) throw unclosed_quote(quoted);
-      line = quoted.after.value_or(std::string_view());
+      const std::optional<std::string_view> after = take_quoted(line.substr(start), values_);
+      if (!after && !rules_.own_work_file) throw unclosed_quote(line.substr(start));
+      line = after.value_or(std::string_view());
     } else {
       const std::string_view value = line.substr(0, line.find(','));
       values_ += value;
@@ -237,9 +238,9 @@ void DelimitedReader::split(std::string_view line) {
   }
 }
 
-Error DelimitedReader::unclosed_quote(const QuotedValue& quoted) const {
+Error DelimitedReader::unclosed_quote(std::string_view value) const {
   const std::size_t position = ends_.size() + 1;
-  if (quoted.text_after_quote) {
+  if (holds_single_quote(value)) {
     return refusal(
         fmt::format("第{}行第{}项的引号结束后还有其他文字，不是逗号", line_number_, position));
   }
@@ -270,9 +271,10 @@ void DelimitedReader::store(const Fields& fields, RecordBuffer& record) const {
   for (std::size_t index = 0; index < fields.size(); ++index) {
     const Field& field = fields[index];
     const GbkView text = value(index);
-    const std::size_t room =
-        rules_.code_width == 0 ? field.width : std::min(field.width, rules_.code_width);
-    if (!field.numeric() && text.size() > room) check_code(field, text);
+    const bool longer_than_a_code = rules_.code_width != 0 && text.size() > rules_.code_width;
+    if ((text.size() > field.width || longer_than_a_code) && !field.numeric()) {
+      check_code(field, text);
+    }
     try {
       record.set(field, text);
     } catch (const Error& error) {

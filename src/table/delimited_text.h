@@ -35,8 +35,6 @@ struct LineRules {
   std::size_t code_width = 0;
 };
 
-struct QuotedValue;
-
 /// Reads the lines of a delimited text one after the other. CR LF, LF and CR alone each end a
 /// line, so that no value holds either byte. It refuses, with an error that names the file and the
 /// line, a file that is not GBK text: one that holds NUL or another control byte than tab, CR, LF
@@ -81,7 +79,8 @@ class DelimitedReader {
   /// Refuses a last line without a line end that has fewer values than `layout`.
   void check_whole(std::size_t layout) const;
   void check_code(const Field& field, GbkView text) const;
-  Error unclosed_quote(const QuotedValue& quoted) const;
+  /// `value` is the rest of the line from the value's opening quote.
+  Error unclosed_quote(std::string_view value) const;
   Error refusal(const std::string& what) const;
 
   std::string file_;
