@@ -27,7 +27,7 @@ void convert_every_value(const Schema& schema, Record record) {
 void read(std::string_view bytes) {
   const DbfHeader header = parse_dbf_header("from.dbf", bytes);
   for (std::size_t index = 0; index < header.record_count; ++index) {
-    const char* start = bytes.data() + header.header_size + index * header.record_stride;
+    const char* start = bytes.data() + header.header_size + index * header.schema.record_size();
     convert_every_value(header.schema, Record({start, header.schema.record_size()}, index + 1));
   }
   // A copy of the layout must have the same records.

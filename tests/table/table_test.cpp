@@ -114,7 +114,7 @@ open(sys.argv[1], 'wb').write(struct.pack('<B3xIHH20x', 0x30, 2, 32 + len(head),
   const Field pay = theirs.field("pay");
   for (const auto& [value, message] :
        {std::pair{std::numeric_limits<double>::quiet_NaN(), "不是有限的数"},
-        std::pair{1e300, "1e+300超出了本程序能存放的范围"}}) {
+        std::pair{1e300, "1e+300太大，超出了本程序能存放的范围"}}) {
     std::string bytes(sizeof(value), '\0');
     std::memcpy(bytes.data(), &value, sizeof(value));
     folder.files()
