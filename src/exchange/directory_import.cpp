@@ -19,10 +19,11 @@ void import_directory(Transfer& run) {
   TableWriter directory(Table(run.lj(), "ld/mlk"));
   const Schema& schema = directory.schema();
   const Field axe = schema.field("axe");
-  read_delimited({run.folder(), file}, schema, schema.fields("qx b01 b02"), [&](RecordBuffer& row) {
-    row.set(axe, "98");
-    directory.add(row);
-  });
+  read_delimited({run.folder(), file, {.code_field = "b01"}}, schema, schema.fields("qx b01 b02"),
+                 [&](RecordBuffer& row) {
+                   row.set(axe, "98");
+                   directory.add(row);
+                 });
   run.show(fmt::format("共装入 {} 条记录", directory.commit().size()));
   run.report_beside_status("定报数据导入", "数据成功导入");
 }

@@ -57,7 +57,8 @@ void import_basic_forms(Transfer& run, const BasicFormsFile& file) {
   if (!run.key_wait_prompt() || !file_is_there(run, file.name)) return;
 
   run.show_hourglass();
-  DelimitedReader lines(run.folder(), file.name, {.refuse_empty = true});
+  DelimitedReader lines(run.folder(), file.name,
+                        {.refuse_empty = true, .code_field = "a1", .code_width = kUnitCodeWidth});
   if (file.is_query) lines.skip_line();
   const Fields figures = schema.fields(figures_up_to(26));  // Without the construction lines.
   const Field axe = schema.field("axe");

@@ -13,6 +13,14 @@
 // character and the text can be scanned byte by byte.
 
 namespace vemo {
+
+struct QuotedValue {
+  /// What follows the closing quote; nothing if the quote is never closed.
+  std::optional<std::string_view> after;
+  /// A quote inside the value was followed by other text than a comma.
+  bool text_after_quote = false;
+};
+
 namespace {
 
 void append_quoted(std::string& line, std::string_view value) {
@@ -26,29 +34,33 @@ void append_quoted(std::string& line, std::string_view value) {
   line += '"';
 }
 
-/// Appends the quoted value that `line` begins with and returns what follows its closing quote;
-/// nothing if the quote is never closed.
-std::optional<std::string_view> take_quoted(std::string_view line, std::string& value) {
+/// Appends the quoted value that `line` begins with.
+QuotedValue take_quoted(std::string_view line, std::string& value) {
+  QuotedValue quoted;
   for (std::size_t at = 1;;) {
     const std::size_t quote = line.find('"', at);
     value.append(line.substr(at, quote - at));
-    if (quote == std::string_view::npos) return std::nullopt;
+    if (quote == std::string_view::npos) return quoted;
     const std::string_view after = line.substr(quote + 1);
     const std::size_t next = after.find_first_not_of(' ');
     if (next == std::string_view::npos || after[next] == ',') {
-      return after.substr(std::min(next, after.size()));
+      quoted.after = after.substr(std::min(next, after.size()));
+      return quoted;
     }
     // Doubled, or left single by a writer that knows no doubling.
     value += '"';
+    quoted.text_after_quote = quoted.text_after_quote || !after.starts_with('"');
     at = quote + (after.starts_with('"') ? 2 : 1);
   }
 }
 
 constexpr char kEndOfFile = '\x1A';
 
+constexpr const char* kUtf8Refusal = "不是GBK编码的文本，而是UTF-8编码文本";
+
 bool is_control_byte(char byte) {
   const auto value = static_cast<unsigned char>(byte);
-  return (value < ' ' && value != '\t' && value != '\r') || value == 0x7F;
+  return (value < ' ' && value != '\t') || value == 0x7F;
 }
 
 /// Lines are mostly ASCII, and most of their words of eight bytes hold no byte below the blank
@@ -100,7 +112,7 @@ void write_delimited(const Folder& folder, std::string_view file, const Records&
 }
 
 DelimitedReader::DelimitedReader(std::string file, std::string_view text, LineRules rules)
-    : file_(std::move(file)), rules_(rules), rest_(text) {
+    : file_(std::move(file)), rules_(rules), text_(text), rest_(text) {
   if (rules_.own_work_file) return;
   if (rest_.starts_with("\xEF\xBB\xBF")) {
     throw refusal("不是GBK编码的文本，而是带BOM标记的UTF-8编码文本");
@@ -110,7 +122,10 @@ DelimitedReader::DelimitedReader(std::string file, std::string_view text, LineRu
   }
   // The one end-of-file mark that some editors leave.
   const std::size_t end = rest_.find_last_not_of("\r\n");
-  if (end != std::string_view::npos && rest_[end] == kEndOfFile) rest_ = rest_.substr(0, end);
+  if (end != std::string_view::npos && rest_[end] == kEndOfFile) {
+    rest_ = rest_.substr(0, end);
+    marked_end_ = true;
+  }
 }
 
 DelimitedReader::DelimitedReader(const Folder& folder, std::string_view file, LineRules rules)
@@ -127,10 +142,23 @@ Error DelimitedReader::refusal(const std::string& what) const {
 }
 
 std::string_view DelimitedReader::take_line() {
-  std::string_view line = rest_.substr(0, rest_.find('\n'));
-  rest_.remove_prefix(std::min(line.size() + 1, rest_.size()));
+  // CR LF, LF and CR alone each end a line. The next LF is looked for once, not on each line, so
+  // that a file of CRs alone is read in one pass too.
+  if (line_feed_ < rest_.data()) {
+    line_feed_ = rest_.data() + std::min(rest_.find('\n'), rest_.size());
+  }
+  const auto line_feed = static_cast<std::size_t>(line_feed_ - rest_.data());
+  const std::size_t carriage_return = rest_.substr(0, line_feed).find('\r');
+  std::size_t end = line_feed;
+  std::size_t ending = line_feed < rest_.size() ? 1 : 0;
+  if (carriage_return != std::string_view::npos) {
+    end = carriage_return;
+    ending = carriage_return + 1 == line_feed && line_feed < rest_.size() ? 2 : 1;
+  }
+  const std::string_view line = rest_.substr(0, end);
+  rest_.remove_prefix(end + ending);
+  line_ended_ = ending > 0 || marked_end_;
   ++line_number_;
-  while (line.ends_with('\r')) line.remove_suffix(1);
   if (!rules_.own_work_file) check_bytes(line);
   return line;
 }
@@ -141,19 +169,23 @@ void DelimitedReader::check_bytes(std::string_view line) {
                               static_cast<unsigned char>(line[at])));
   }
   if (const std::size_t at = first_non_gbk_byte(line); at != std::string_view::npos) {
+    if (is_utf8(text_)) throw refusal(kUtf8Refusal);
     throw refusal(
         fmt::format("不是GBK编码的文本：第{}行第{}个字节起不是GBK字符", line_number_, at + 1));
   }
-  // Once one line is no UTF-8, the file is not, and the others need no look.
+  // Once one line is not Chinese in UTF-8, the file is not, and the others need no look.
   if (may_be_utf8_ && holds_non_ascii(line)) {
-    holds_non_ascii_ = true;
-    may_be_utf8_ = is_utf8(line);
+    const std::optional<std::size_t> chinese = chinese_utf8_characters(line);
+    may_be_utf8_ = chinese.has_value();
+    chinese_utf8_characters_ += chinese.value_or(0);
   }
 }
 
 void DelimitedReader::check_end() const {
   if (rules_.own_work_file) return;
-  if (holds_non_ascii_ && may_be_utf8_) throw refusal("不是GBK编码的文本，而是UTF-8编码文本");
+  if (may_be_utf8_ && chinese_utf8_characters_ >= kFewestChineseForUtf8) {
+    throw refusal(kUtf8Refusal);
+  }
   if (rules_.refuse_empty && lines_read_ == 0) throw refusal("中没有数据");
 }
 
@@ -177,12 +209,9 @@ void DelimitedReader::split(std::string_view line) {
   for (;;) {
     const std::size_t start = line.find_first_not_of(' ');
     if (start != std::string_view::npos && line[start] == '"') {
-      const std::optional<std::string_view> after = take_quoted(line.substr(start), values_);
-      if (!after && !rules_.own_work_file) {
-        throw refusal(fmt::format("第{}行第{}项的引号没有结束，文件可能不完整", line_number_,
-                                  ends_.size() + 1));
-      }
-      line = after.value_or(std::string_view());
+      const QuotedValue quoted = take_quoted(line.substr(start), values_);
+      if (!quoted.after && !rules_.own_work_file) throw unclosed_quote(quoted);
+      line = quoted.after.value_or(std::string_view());
     } else {
       const std::string_view value = line.substr(0, line.find(','));
       values_ += value;
@@ -193,8 +222,31 @@ void DelimitedReader::split(std::string_view line) {
     line.remove_prefix(1);
   }
   if (rules_.values != 0 && ends_.size() != rules_.values) {
+    check_whole(rules_.values);
     throw refusal(fmt::format("第{}行有{}项，应有{}项", line_number_, ends_.size(), rules_.values));
   }
+}
+
+Error DelimitedReader::unclosed_quote(const QuotedValue& quoted) const {
+  const std::size_t position = ends_.size() + 1;
+  if (quoted.text_after_quote) {
+    return refusal(
+        fmt::format("第{}行第{}项的引号结束后还有其他文字，不是逗号", line_number_, position));
+  }
+  // The cell of a worksheet that holds a line break is saved as a quoted value over two lines.
+  if (rest_.find('"') != std::string_view::npos) {
+    return refusal(
+        fmt::format("第{}行第{}项的引号中有换行，可能是Excel单元格内的换行，"
+                    "请删去换行后再导入",
+                    line_number_, position));
+  }
+  return refusal(fmt::format("第{}行第{}项的引号没有结束，文件可能不完整", line_number_, position));
+}
+
+void DelimitedReader::check_whole(std::size_t layout) const {
+  if (line_ended_ || rules_.own_work_file || ends_.size() >= layout) return;
+  throw refusal(fmt::format("第{}行只有{}项，应有{}项，且后面没有换行，文件不完整", line_number_,
+                            ends_.size(), layout));
 }
 
 GbkView DelimitedReader::value(std::size_t index) const {
@@ -204,13 +256,28 @@ GbkView DelimitedReader::value(std::size_t index) const {
 }
 
 void DelimitedReader::store(const Fields& fields, RecordBuffer& record) const {
+  check_whole(fields.size());
   for (std::size_t index = 0; index < fields.size(); ++index) {
+    const Field& field = fields[index];
+    const GbkView text = value(index);
+    const std::size_t room =
+        rules_.code_width == 0 ? field.width : std::min(field.width, rules_.code_width);
+    if (!field.numeric() && text.size() > room) check_code(field, text);
     try {
-      record.set(fields[index], value(index));
+      record.set(field, text);
     } catch (const Error& error) {
       throw error.at(fmt::format("{}第{}行第{}项", file_, line_number_, index + 1));
     }
   }
+}
+
+void DelimitedReader::check_code(const Field& field, GbkView text) const {
+  if (rules_.code_field.empty() || field.name != rules_.code_field) return;
+  const std::size_t width = rules_.code_width != 0 ? rules_.code_width : field.width;
+  const GbkView code = text.trimmed_right();
+  if (code.size() <= width) return;
+  throw refusal(fmt::format("第{}行的单位代码“{}”超过{}位，截短后会成为别的单位的代码",
+                            line_number_, code.utf8(), width));
 }
 
 void read_delimited(DelimitedReader lines, const Schema& schema, const Fields& fields,

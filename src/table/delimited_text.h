@@ -28,14 +28,25 @@ struct LineRules {
   /// The file was written by this program a moment ago, from values that were checked where they
   /// came from: it is read as it stands.
   bool own_work_file = false;
+  /// The field, by name, that holds the unit code, and how long a code may be (0: as long as its
+  /// field). A longer code refuses the file, since cut it would be another unit's; other texts are
+  /// cut to their fields.
+  std::string_view code_field;
+  std::size_t code_width = 0;
 };
 
-/// Reads the lines of a delimited text one after the other. It refuses, with an error that names
-/// the file and the line, a file that is not GBK text: one that holds NUL or another control byte
-/// than tab, CR, LF and one end-of-file mark at its very end; that begins with a byte-order mark;
-/// that holds a byte sequence which is no GBK character; or that is UTF-8 throughout and not ASCII
-/// alone, which Chinese GBK text practically never is. It also refuses a quote that is opened and
-/// never closed, as in a file cut short, and whatever `rules` forbid. The last verdicts can only
+struct QuotedValue;
+
+/// Reads the lines of a delimited text one after the other. CR LF, LF and CR alone each end a
+/// line, so that no value holds either byte. It refuses, with an error that names the file and the
+/// line, a file that is not GBK text: one that holds NUL or another control byte than tab, CR, LF
+/// and one end-of-file mark at its very end; that begins with a byte-order mark;
+/// that holds a byte sequence which is no GBK character (named UTF-8 if the whole file is UTF-8);
+/// or that is UTF-8 throughout with at least three Chinese characters and no other beyond ASCII,
+/// which GBK text never is. It also refuses a quote that is opened and
+/// never closed (as in a file cut short, or a line break inside quotes) or closed and followed by
+/// other text; a last line without a line end that holds fewer values than its layout, which is
+/// a file cut short; and whatever `rules` forbid. The last verdicts can only
 /// come at the end of the file, so a caller keeps what it has read from the user's tables until
 /// next_line() has said false.
 class DelimitedReader {
@@ -55,8 +66,9 @@ class DelimitedReader {
   GbkView value(std::size_t index) const;
 
   /// Stores the values of the line in `fields` by position. Missing values leave their fields
-  /// empty and surplus ones are ignored. A value that its field cannot take is an error that
-  /// names file, line and position.
+  /// empty and surplus ones are ignored, but a last line without a line end must hold them all.
+  /// A text longer than its field is cut at a whole character, but for the unit code of `rules`.
+  /// A value that its field cannot take is an error that names file, line and position.
   void store(const Fields& fields, RecordBuffer& record) const;
 
  private:
@@ -66,16 +78,26 @@ class DelimitedReader {
   void check_bytes(std::string_view line);
   void check_end() const;
   void split(std::string_view line);
+  /// Refuses a last line without a line end that has fewer values than `layout`.
+  void check_whole(std::size_t layout) const;
+  void check_code(const Field& field, GbkView text) const;
+  Error unclosed_quote(const QuotedValue& quoted) const;
   Error refusal(const std::string& what) const;
 
   std::string file_;
   LineRules rules_;
   std::shared_ptr<const FileContents> contents_;
+  std::string_view text_;
   std::string_view rest_;
+  /// Where the next LF is, or the end of the text if there is none.
+  const char* line_feed_ = nullptr;
+  /// Whether the line last read was ended by a line end or by the end-of-file mark.
+  bool line_ended_ = true;
+  bool marked_end_ = false;
   std::size_t line_number_ = 0;
   std::size_t lines_read_ = 0;
-  bool holds_non_ascii_ = false;
   bool may_be_utf8_ = true;
+  std::size_t chinese_utf8_characters_ = 0;
   std::string values_;
   std::vector<std::size_t> ends_;
 };

@@ -98,7 +98,12 @@ std::size_t first_non_gbk_byte(std::string_view bytes) {
       ++at;
       continue;
     }
-    if (first == 0x80 || first == 0xFF || at + 1 == bytes.size()) return at;
+    // 80 is a character of its own, the euro sign of code page 936.
+    if (first == 0x80) {
+      ++at;
+      continue;
+    }
+    if (first == 0xFF || at + 1 == bytes.size()) return at;
     const unsigned char second = byte_at(at + 1);
     if (second < 0x40 || second == 0x7F || second == 0xFF) return at;
     at += 2;

@@ -115,9 +115,10 @@ inline std::size_t gbk_character_size(std::string_view bytes, std::size_t offset
   return paired ? 2 : 1;
 }
 
-/// The offset of the first byte of `bytes` that begins no GBK character: one that no character
-/// begins with, or the first byte of a pair whose second is missing or unfit. npos if there is
-/// none.
+/// The offset of the first byte of `bytes` that begins no GBK character as GBK writers write
+/// it: FF, or the first byte of a pair whose second is missing or unfit. ASCII and 80 (the euro
+/// sign of code page 936) are characters of one byte; pairs run from 81 to FE, then 40 to FE but
+/// 7F, the user-defined areas included. npos if there is none.
 std::size_t first_non_gbk_byte(std::string_view bytes);
 
 /// `text` with blanks added up to `width`; a longer text stays whole.

@@ -1,11 +1,37 @@
 #include "table/utf8.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace vemo {
 namespace {
 
 bool continues_character(char byte) { return (static_cast<unsigned char>(byte) & 0xC0U) == 0x80U; }
+
+/// The code point of one well-formed UTF-8 character.
+char32_t code_point_of(std::string_view character) {
+  const auto first = static_cast<unsigned char>(character[0]);
+  if (character.size() == 1) return first;
+  char32_t point = first & (0x7FU >> character.size());
+  for (const char byte : character.substr(1)) {
+    point = point << 6U | (static_cast<unsigned char>(byte) & 0x3FU);
+  }
+  return point;
+}
+
+/// Ideographs of the basic plane (extension A, the unified block, the compatibility block), CJK
+/// symbols and punctuation, and the half- and full-width forms. The ideographs of the further
+/// planes are left out: pairs of common GBK characters would decode to them.
+bool is_chinese(char32_t point) {
+  struct Range {
+    char32_t first;
+    char32_t last;
+  };
+  constexpr Range kChinese[] = {
+      {0x3000, 0x303F}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF}, {0xF900, 0xFAFF}, {0xFF00, 0xFFEF}};
+  return std::any_of(std::begin(kChinese), std::end(kChinese),
+                     [&](Range range) { return point >= range.first && point <= range.last; });
+}
 
 }  // namespace
 
@@ -52,6 +78,21 @@ bool is_utf8(std::string_view bytes) {
     at += size;
   }
   return true;
+}
+
+std::optional<std::size_t> chinese_utf8_characters(std::string_view bytes) {
+  if (!is_utf8(bytes)) return std::nullopt;
+  std::size_t count = 0;
+  for (const std::string_view character : characters_of(bytes)) {
+    if (character.size() == 1) continue;
+    if (!is_chinese(code_point_of(character))) return std::nullopt;
+    ++count;
+  }
+  return count;
+}
+
+bool is_chinese_utf8(std::string_view bytes) {
+  return chinese_utf8_characters(bytes).value_or(0) >= kFewestChineseForUtf8;
 }
 
 std::string escaped_for_display(std::string_view text) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,20 @@ int columns_of(std::string_view text);
 /// Whether `bytes` are well-formed UTF-8 throughout: no stray or missing continuation bytes, no
 /// overlong forms, no surrogates.
 bool is_utf8(std::string_view bytes);
+
+/// How many characters of `bytes` are written as Chinese text in UTF-8 is: CJK ideographs, CJK
+/// punctuation and full-width forms. Nothing if `bytes` are no UTF-8 or hold any other character
+/// beyond ASCII. Text in GBK practically never passes for this, and never with three such
+/// characters (kFewestChineseForUtf8).
+std::optional<std::size_t> chinese_utf8_characters(std::string_view bytes);
+
+/// How many Chinese characters a text must hold before it is called UTF-8 rather than GBK: GBK
+/// text of one or two characters now and then reads as such too.
+constexpr std::size_t kFewestChineseForUtf8 = 3;
+
+/// Whether `bytes` are UTF-8 throughout, with at least kFewestChineseForUtf8 Chinese characters
+/// and nothing else beyond ASCII.
+bool is_chinese_utf8(std::string_view bytes);
 
 /// `text` broken into lines of at most `columns` columns. There is always at least one line.
 std::vector<std::string> wrapped(std::string_view text, int columns);

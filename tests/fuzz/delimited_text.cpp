@@ -17,8 +17,8 @@ namespace {
 std::size_t first_non_gbk_byte_slowly(std::string_view text) {
   for (std::size_t at = 0; at < text.size(); ++at) {
     const auto first = static_cast<unsigned char>(text[at]);
-    if (first < 0x80) continue;
-    if (first == 0x80 || first == 0xFF || at + 1 == text.size()) return at;
+    if (first <= 0x80) continue;
+    if (first == 0xFF || at + 1 == text.size()) return at;
     const auto second = static_cast<unsigned char>(text[++at]);
     if (second < 0x40 || second == 0x7F || second == 0xFF) return at - 1;
   }
@@ -26,16 +26,13 @@ std::size_t first_non_gbk_byte_slowly(std::string_view text) {
 }
 
 bool is_taken_as_gbk_text(std::string_view text) {
-  const bool ascii = std::all_of(text.begin(), text.end(),
-                                 [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
   const bool control = std::any_of(text.begin(), text.end(), [](char byte) {
     return (byte >= 0 && byte < ' ' && byte != '\t' && byte != '\r' && byte != '\n' &&
             byte != '\x1A') ||
            byte == '\x7F';
   });
   return !control && text.find('\0') == std::string_view::npos &&
-         vemo::first_non_gbk_byte(text) == std::string_view::npos &&
-         (ascii || !vemo::is_utf8(text));
+         vemo::first_non_gbk_byte(text) == std::string_view::npos && !vemo::is_chinese_utf8(text);
 }
 
 }  // namespace

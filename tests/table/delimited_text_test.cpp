@@ -7,10 +7,10 @@ namespace {
 
 class DelimitedText : public ::testing::Test {
  protected:
-  Lines read(std::string_view text) {
+  Lines read(std::string_view text, LineRules rules = {}) {
     Lines lines;
     RecordBuffer record(schema);
-    for (DelimitedReader reader("f.txt", text); reader.next_line();) {
+    for (DelimitedReader reader("f.txt", text, rules); reader.next_line();) {
       reader.store(schema.fields(), record);
       lines.push_back(record.view().display(name) + "|" + record.view().display(count));
     }
@@ -41,20 +41,62 @@ TEST_F(DelimitedText, ReadsWhatOtherWritersMayWrite) {
               ElementsAre("a|1", "b|2", "c|0", "|0", "5\" disk|3"));
 }
 
-TEST_F(DelimitedText, TakesTabsStrayCarriageReturnsAndOneEndMarkButNoOtherControlByte) {
-  EXPECT_THAT(read("a\tb,1\r\nc\rd,2\r\n\x1A\r\n"), ElementsAre("a\tb|1", "c\rd|2"));
+TEST_F(DelimitedText, EndsALineAtCrLfAtLfAndAtCrAlone) {
+  EXPECT_THAT(read("a,1\rb,2\r\nc,3\nd,4\r\re,5\n\rf,6"),
+              ElementsAre("a|1", "b|2", "c|3", "d|4", "e|5", "f|6"));
+  EXPECT_THAT(read(std::string(3000, '\r') + "a,1\r" + std::string(3000, '\n') + "b,2\r"),
+              ElementsAre("a|1", "b|2"));
+}
+
+TEST_F(DelimitedText, RefusesALastLineCutShortButFillsShortLinesThatEnd) {
+  EXPECT_THAT(read("a,1\nb\n\"c\"\r"), ElementsAre("a|1", "b|0", "c|0"));
+  EXPECT_THAT(read("a,1\nb\x1A"), ElementsAre("a|1", "b|0"));  // the end mark ends it too
+  EXPECT_THAT(read("a,1\nb,2"), ElementsAre("a|1", "b|2"));
+  EXPECT_EQ(error_of([&] { read("a,1\nb"); }),
+            "f.txt第2行只有1项，应有2项，且后面没有换行，文件不完整");
+  EXPECT_EQ(error_of([&] { read("a,1\nb", {.values = 2}); }),
+            "f.txt第2行只有1项，应有2项，且后面没有换行，文件不完整");
+  EXPECT_EQ(error_of([&] { read("a,1\nb\n", {.values = 2}); }), "f.txt第2行有1项，应有2项");
+}
+
+TEST_F(DelimitedText, CutsTextsAtAWholeCharacterButRefusesALongUnitCode) {
+  // 一二三四五六七 is 14 bytes, for a field of 12.
+  EXPECT_THAT(read("\xD2\xBB\xB6\xFE\xC8\xFD\xCB\xC4\xCE\xE5\xC1\xF9\xC6\xDF,1\n"
+                   "a\xD2\xBB\xB6\xFE\xC8\xFD\xCB\xC4\xCE\xE5\xC1\xF9,2"),
+              ElementsAre("一二三四五六|1", "a一二三四五|2"));
+  const LineRules code{.code_field = "name"};
+  EXPECT_THAT(read("A12345678901  ,1", code), ElementsAre("A12345678901|1"));
+  EXPECT_EQ(error_of([&] { read("A1234567890,1\nA123456789012,2", code); }),
+            "f.txt第2行的单位代码“A123456789012”超过12位，截短后会成为别的单位的代码");
+  const LineRules narrower{.code_field = "name", .code_width = 9};
+  EXPECT_THAT(read("A00000001 ,1", narrower), ElementsAre("A00000001|1"));
+  EXPECT_EQ(error_of([&] { read("A000000011,1", narrower); }),
+            "f.txt第1行的单位代码“A000000011”超过9位，截短后会成为别的单位的代码");
+}
+
+TEST_F(DelimitedText, TakesTabsAndOneEndMarkButNoOtherControlByte) {
+  EXPECT_THAT(read("a\tb,1\r\nc,2\r\n\x1A\r\n"), ElementsAre("a\tb|1", "c|2"));
   EXPECT_THAT(read("plain ASCII,3"), ElementsAre("plain ASCII|3"));
+  // GBK that is UTF-8 as bytes too: 谢伟, 郑伟, 钱; and 东湖€.
+  EXPECT_THAT(read("\xD0\xBB\xCE\xB0,1\n\xD6\xA3\xCE\xB0,2\n\xC7\xAE,3\n\xB6\xAB\xBA\xFE\x80,4"),
+              ElementsAre("谢伟|1", "郑伟|2", "钱|3", "东湖€|4"));
   const std::pair<std::string, std::string> refused[] = {
       {"a,1\r\n\x1A\x1A", "f.txt不是文本文件：第2行第1个字节是0x1a"},
       {"a,1\x1A\nb,2", "f.txt不是文本文件：第1行第4个字节是0x1a"},
       {"a\x7F,1", "f.txt不是文本文件：第1行第2个字节是0x7f"},
       {"abcdefgh,\x0C", "f.txt不是文本文件：第1行第10个字节是0x0c"},
-      {"\xB6\xAB\x80,1", "f.txt不是GBK编码的文本：第1行第3个字节起不是GBK字符"},
+      {"\xB6\xAB\xFF,1", "f.txt不是GBK编码的文本：第1行第3个字节起不是GBK字符"},
       {"a,1\n\"\xB6", "f.txt不是GBK编码的文本：第2行第2个字节起不是GBK字符"},
       {"\"a,1", "f.txt第1行第1项的引号没有结束，文件可能不完整"},
+      {"a,\"b\"c,1", "f.txt第1行第2项的引号结束后还有其他文字，不是逗号"},
+      {"\"a\nb\",1",
+       "f.txt第1行第1项的引号中有换行，可能是Excel单元格内的换行，请删去换行后再导入"},
+      {"\"a\r\nb\",1",
+       "f.txt第1行第1项的引号中有换行，可能是Excel单元格内的换行，请删去换行后再导入"},
       // Each line alone could be GBK; only the whole file shows it is not.
       {"\xE4\xB8\x9C\xE6\xB9\x96,1\n\xE5\x8E\x82\xE5\x8E\x82,2",
        "f.txt不是GBK编码的文本，而是UTF-8编码文本"},
+      {"a,1\n\xE4\xB8\x9C,2", "f.txt不是GBK编码的文本，而是UTF-8编码文本"},
   };
   for (const auto& [text, message] : refused) EXPECT_EQ(error_of([&] { read(text); }), message);
 }

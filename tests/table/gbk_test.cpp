@@ -1,6 +1,9 @@
 #include "table/gbk.h"
 
+#include <random>
+
 #include "support/office.h"
+#include "table/utf8.h"
 
 namespace vemo {
 namespace {
@@ -31,6 +34,81 @@ TEST(Gbk, ConvertsBothWaysAndSaysWhatItCannot) {
                               "a\xBC")
                 .utf8(),
             "统\uFFFDa\uFFFD");
+}
+
+TEST(Gbk, TakesWhatGbkWritersWriteAndNothingElse) {
+  const std::pair<std::string_view, std::size_t> cases[] = {
+      {"plain ASCII", std::string_view::npos},
+      {"\x80", std::string_view::npos},                  // the euro sign of code page 936
+      {"\xB6\xAB\xBA\xFE\x80", std::string_view::npos},  // 东湖€
+      {"\xAA\xA1\xAF\xFE\xF8\xA1\xFE\xFE\xA1\x40\xA7\xA0", std::string_view::npos},  // user-defined
+      {"\x81\x40\x81\x5C\x81\x61\xFE\xFE\x81\x40\x81\x5C\x81\x61", std::string_view::npos},
+      {"ab\xFF", 2},
+      {"\xB6\xAB\xB6", 2},  // the first half of a character, as a cut text leaves it
+      {"\xB6\x7F", 0},
+      {"\xB6\x3F", 0},
+      {"\xB6\xFF", 0},
+      {"\xB6\xAB\xB6\xAB\xB6\xAB\xB6\xAB\xFF", 8},
+  };
+  for (const auto& [bytes, first_fault] : cases) {
+    EXPECT_EQ(first_non_gbk_byte(bytes), first_fault) << testing::PrintToString(bytes);
+  }
+  EXPECT_EQ(GbkView::of_bytes("\xB6\xAB\x80").utf8(), "东€");
+  EXPECT_EQ(GbkView::of_bytes("\x80\xB6\xAB").left(2).bytes(), "\x80");
+}
+
+/// Every character of GB2312 in GBK, which is what offices mostly write.
+std::vector<std::string> gb2312_characters() {
+  std::vector<std::string> characters;
+  for (int first = 0xB0; first <= 0xF7; ++first) {
+    for (int second = 0xA1; second <= 0xFE; ++second) {
+      if (first == 0xD7 && second > 0xF9) continue;  // the level-one block ends at D7F9
+      characters.push_back({static_cast<char>(first), static_cast<char>(second)});
+    }
+  }
+  return characters;
+}
+
+TEST(Gbk, GbkTextIsNeverTakenForChineseInUtf8) {
+  const std::vector<std::string> characters = gb2312_characters();
+  ASSERT_EQ(characters.size(), 6763U);
+  std::size_t valid_utf8_singles = 0;
+  std::size_t chinese_pairs = 0;
+  for (const std::string& first : characters) {
+    valid_utf8_singles += is_utf8(first) ? 1 : 0;
+    EXPECT_EQ(chinese_utf8_characters(first).value_or(0), 0U) << testing::PrintToString(first);
+    for (const std::string& second : characters) {
+      chinese_pairs += chinese_utf8_characters(first + second).value_or(0) > 0 ? 1 : 0;
+    }
+  }
+  // Many are UTF-8 as bytes, though none as Chinese text.
+  EXPECT_GT(valid_utf8_singles, 900U);
+  EXPECT_EQ(chinese_pairs, 0U);
+
+  std::mt19937 random(17);
+  std::uniform_int_distribution<std::size_t> pick(0, characters.size() - 1);
+  for (const std::size_t length : {3, 4, 5, 6, 8}) {
+    std::size_t taken = 0;
+    for (int draw = 0; draw < 200'000; ++draw) {
+      std::string text;
+      for (std::size_t at = 0; at < length; ++at) text += characters[pick(random)];
+      taken += is_chinese_utf8(text) ? 1 : 0;
+    }
+    EXPECT_EQ(taken, 0U) << length << " characters";
+  }
+}
+
+TEST(Gbk, ChineseInUtf8IsToldFromOtherText) {
+  EXPECT_TRUE(is_chinese_utf8("东湖厂"));
+  EXPECT_TRUE(is_chinese_utf8("A0001,\"东湖（一）\",1"));
+  EXPECT_TRUE(is_chinese_utf8("㐀，豈"));
+  EXPECT_FALSE(is_chinese_utf8("东湖"));     // two are too few to tell
+  EXPECT_FALSE(is_chinese_utf8("东湖厂é"));  // a letter beyond ASCII that GBK text can form
+  EXPECT_FALSE(is_chinese_utf8("𠀀𠀁𠀂"));   // further planes, which GBK pairs can form
+  EXPECT_FALSE(is_chinese_utf8("东湖\xE5\x8E"));
+  EXPECT_EQ(chinese_utf8_characters("a东b湖"), 2U);
+  EXPECT_EQ(chinese_utf8_characters("ascii"), 0U);
+  EXPECT_EQ(chinese_utf8_characters("\x80"), std::nullopt);
 }
 
 }  // namespace
