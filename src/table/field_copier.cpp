@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "table/error.h"
+#include "table/utf8.h"
 
 namespace vemo {
 namespace {
@@ -94,8 +95,9 @@ FieldCopier FieldCopier::for_incoming(const Schema& from, const Schema& to,
   FieldCopier copier(from, to);
   copier.incoming_file_ = from.file();
   for (Pair& pair : copier.pairs_) {
-    const auto limit = std::find_if(keys.begin(), keys.end(),
-                                    [&](const KeyLimit& key) { return key.field == pair.to.name; });
+    const auto limit = std::find_if(keys.begin(), keys.end(), [&](const KeyLimit& key) {
+      return lower_case(key.field) == pair.to.name;
+    });
     if (limit != keys.end()) pair.longest_key = limit->width;
   }
   return copier;
