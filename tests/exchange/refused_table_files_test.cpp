@@ -10,11 +10,7 @@
 #include <functional>
 #include <map>
 
-#include "common/unit_table.h"
-#include "exchange/commands.h"
-#include "history/commands.h"
-#include "quarterly/commands.h"
-#include "quarterly/tables.h"
+#include "exchange/table_readers.h"
 #include "support/medium.h"
 #include "table/little_endian.h"
 #include "table/pending_file.h"
@@ -23,39 +19,12 @@
 namespace vemo {
 namespace {
 
-/// A command that reads a table file with a key, a text and a figure, three records of it.
-struct TableReader {
-  const char* name;
-  void (*command)(Context&);
-  std::size_t kind;
-  std::string file;
-  std::string_view table;
-  /// The field of the table that the text of the file fills.
-  std::string text_field;
-  /// The columns of the key, and the key values of each record without its first letter.
-  std::string key;
-  std::string key_rest;
-  std::string text;
-  std::string figure;
-  /// The widest code that the target takes.
-  std::size_t code_width;
-  /// Another file that the command reads, and its columns; its rows are the three keys.
-  std::string other_file;
-  std::string other_columns;
-};
-
-const TableReader kReaders[] = {
-    {"annual_merge", xq22, 0, "vemo16.dbf", kAnnualUnits, "b02", "B01:C:12", "", "B02:C:80",
-     "W12:N:12:2", 9},
-    {"periodic_merge", xq22d, 0, "vemod1703.dbf", kPeriodicUnits, "b02", "B01:C:12", "", "B02:C:80",
-     "W12:N:12:2", 9},
-    {"history", ls11, 0, "vemo15.dbf", "ld/vemo15b", "b02", "B01:C:12", "", "B02:C:80",
-     "W12:N:12:2", 9},
-    {"i202_merge", hbdb, 0, "ld1s1703.dbf", kI202Data, "a", "A1:C:12 A5:C:2", "|99", "A:C:80",
-     "D1:N:12:2", 10},
-    {"platform_import", zhdb_n5, 0, "I1022a.dbf", kAnnualUnits, "b02", "ZZJGDM:C:18", "",
-     "DWMC:C:80", "C01_1:N:12:2", 9, "I1011a.dbf", "ZZJGDM:C:9 B302:C:6"},
-};
+/// Every reader, whose files here hold a key, a text and a figure in three records.
+std::vector<TableReader> every_reader() {
+  std::vector<TableReader> readers(std::begin(kBackupReaders), std::end(kBackupReaders));
+  readers.push_back(kPlatformReader);
+  return readers;
+}
 
 /// A change to the bytes of a good file, given where its header says things are.
 using Damage = std::function<void(std::string& file, const DbfHeader& header)>;
@@ -196,12 +165,13 @@ TEST_P(RefusedTableFiles, RefusesWithWhatIsWrongAndChangesNoTable) {
   const auto& [reader, tested] = GetParam();
   const std::string key = lower_case(words_of(reader.key)[0].substr(0, reader.key.find(':')));
   const std::string text = lower_case(reader.text.substr(0, reader.text.find(':')));
-  const std::string figure = lower_case(reader.figure.substr(0, reader.figure.find(':')));
+  const std::string figure = lower_case(words_of(reader.figures)[0]);
   Lines records;
   for (const char* code : {"A", "B", "C"}) {
     records.push_back(code + reader.key_rest + "|东湖机械厂|12.50");
   }
-  put_foreign_table(reader.file, reader.key + " " + reader.text + " " + reader.figure, records);
+  put_foreign_table(reader.file, reader.key + " " + reader.text + " " + figure + ":N:12:2",
+                    records);
   if (!reader.other_file.empty())
     put_foreign_table(reader.other_file, reader.other_columns,
                       {"A|010000", "B|010000", "C|010000"});
@@ -228,7 +198,7 @@ TEST_P(RefusedTableFiles, RefusesWithWhatIsWrongAndChangesNoTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryReader, RefusedTableFiles,
-                         ::testing::Combine(::testing::ValuesIn(kReaders),
+                         ::testing::Combine(::testing::ValuesIn(every_reader()),
                                             ::testing::ValuesIn(kCases)),
                          [](const auto& tested) {
                            return std::string(std::get<0>(tested.param).name) + "_" +
