@@ -173,6 +173,30 @@ TEST_F(Tables, ANumberThatDoesNotFitOrIsNoneNamesItsPlaceAndChangesNothing) {
             "t.dbf第2条记录的字段pay：“\\x00\\x1B\uFFFD.99”不是数字");
 }
 
+TEST(Record, OnlyBlanksOrAsterisksAloneReadAsZeroAndAHugeFigureIsCalledTooLarge) {
+  const Schema schema("t.dbf", {{"n", 'N', 12, 2}});
+  const std::pair<const char*, const char*> cases[] = {
+      {"            ", "0.00"},
+      {"************", "0.00"},
+      {"     3.4e-21", "0.00"},
+      {"       1e-40", "0.00"},
+      {"          *5", "t.dbf第1条记录的字段n：“*5”不是数字"},
+      {"        *abc", "t.dbf第1条记录的字段n：“*abc”不是数字"},
+      {"       **.**", "t.dbf第1条记录的字段n：“**.**”不是数字"},
+      {"        1e36", "t.dbf第1条记录的字段n：1e36太大，超出了本程序能存放的范围"},
+  };
+  for (const auto& [stored, read] : cases) {
+    std::string display;
+    const std::string error = error_of(
+        [&] { display = Record(" " + std::string(stored), 1).display(schema.fields()[0]); });
+    EXPECT_EQ(display.empty() ? error : display, read) << stored;
+  }
+  // Text that is parsed into a figure says the same.
+  RecordBuffer record(schema);
+  EXPECT_EQ(error_of([&] { record.set(schema.fields()[0], GbkView("1e36")); }),
+            "t.dbf的字段n：1e36太大，超出了本程序能存放的范围");
+}
+
 TEST(Record, ReadsAFigureJustAsItsTextIsParsed) {
   // Every mixture of what stands on either side of the blank and of the digits in ASCII.
   constexpr std::string_view kBytes = " !-./09:@";
