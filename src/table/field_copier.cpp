@@ -3,9 +3,11 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
+#include "table/eight_bytes.h"
 #include "table/error.h"
 #include "table/utf8.h"
 
@@ -67,15 +69,49 @@ bool is_first_of_pair(char byte) {
   return value > 0x80 && value < 0xFF;
 }
 
+/// What a look at every byte of a text tells.
+struct TextBytes {
+  bool beyond_ascii = false;
+  bool nul = false;
+};
+
+/// One pass, eight bytes at a time: most texts are ASCII, and those need no more.
+TextBytes look_at(Record record, const Field& field) {
+  const char* start = record.bytes().data() + field.offset;
+  std::uint64_t high = 0;
+  std::uint64_t zeros = 0;
+  const auto take = [&](std::uint64_t word) {
+    high |= word;
+    // Bit 7 of a byte that is 0; never of another byte while the word holds no 0.
+    zeros |= (word - eight(1)) & ~word;
+  };
+  std::size_t at = 0;
+  for (; at + kWordSize <= field.width; at += kWordSize) take(word_at(start + at));
+  const std::size_t rest = field.width - at;
+  if (rest > 0 && field.offset + field.width >= kWordSize) {
+    // The eight bytes that end with the field, those before the rest made blanks.
+    const std::size_t before = kWordSize - rest;
+    const std::uint64_t word = word_at(start + field.width - kWordSize);
+    take(word >> (8 * before) | eight(' ') << (8 * rest));
+  } else {
+    for (; at < field.width; ++at) {
+      const auto byte = static_cast<unsigned char>(start[at]);
+      high |= byte;
+      if (byte == 0) zeros |= 0x80;
+    }
+  }
+  return {(high & eight(0x80)) != 0, (zeros & eight(0x80)) != 0};
+}
+
 /// The text of a field from outside without its padding, or an error if it is no GBK text.
-GbkView checked_text(Record record, const Field& field, bool& changed) {
-  const std::string_view stored = record.stored(field);
-  const bool has_nul = std::memchr(stored.data(), '\0', stored.size()) != nullptr;
-  GbkView text = GbkView::of_bytes(stored).trimmed_right();
-  if (has_nul && std::memchr(text.bytes().data(), '\0', text.size()) != nullptr) {
+/// `changed` tells whether the text is other than its stored bytes with blanks behind them.
+GbkView checked_text(Record record, const Field& field, TextBytes bytes, bool& changed) {
+  GbkView text = GbkView::of_bytes(record.stored(field)).trimmed_right();
+  if (bytes.nul && std::memchr(text.bytes().data(), '\0', text.size()) != nullptr) {
     throw Error(Fault::kBadValue, place_of(field, record) + "的文本中有空字节（00）");
   }
-  const std::size_t bad = first_non_gbk_byte(text.bytes());
+  const std::size_t bad =
+      bytes.beyond_ascii ? first_non_gbk_byte(text.bytes()) : std::string_view::npos;
   // What remains of a character that an older program cut at the end of the field.
   const bool cut_character = bad + 1 == text.size() && is_first_of_pair(text.bytes()[bad]);
   if (bad != std::string_view::npos && !cut_character) {
@@ -84,8 +120,23 @@ GbkView checked_text(Record record, const Field& field, bool& changed) {
                             bad + 1, static_cast<unsigned char>(text.bytes()[bad])));
   }
   if (cut_character) text = GbkView::of_bytes(text.bytes().substr(0, bad));
-  changed = has_nul || cut_character;
+  changed = bytes.nul || cut_character;
   return text;
+}
+
+/// Checks a text from outside that is more than ASCII or a key. Returns whether it has stored it,
+/// which it does where the text is not its stored bytes; else it is copied as any value is.
+bool took_checked_text(Record from, const Field& source, const Field& target,
+                       std::size_t longest_key, TextBytes bytes, RecordBuffer& to) {
+  bool changed = false;
+  const GbkView text = checked_text(from, source, bytes, changed);
+  if (longest_key > 0 && text.trimmed().size() > longest_key) {
+    throw Error(Fault::kBadValue,
+                fmt::format("{}：代码“{}”长于{}位，不能截短", place_of(source, from),
+                            text.trimmed().utf8(), longest_key));
+  }
+  if (changed && target.type == 'C') to.set(target, text);
+  return changed && target.type == 'C';
 }
 
 }  // namespace
@@ -115,21 +166,6 @@ FieldCopier::FieldCopier(const Fields& from, const Fields& to) {
   for (std::size_t i = 0; i < from.size(); ++i) pairs_.push_back({from[i], to.at(i)});
 }
 
-void FieldCopier::copy_incoming_text(Record from, const Pair& pair, RecordBuffer& to) const {
-  bool changed = false;
-  const GbkView text = checked_text(from, pair.from, changed);
-  if (pair.longest_key > 0 && text.trimmed().size() > pair.longest_key) {
-    throw Error(Fault::kBadValue,
-                fmt::format("{}：代码“{}”长于{}位，不能截短", place_of(pair.from, from),
-                            text.trimmed().utf8(), pair.longest_key));
-  }
-  if (changed && pair.to.type == 'C') {
-    to.set(pair.to, text);
-  } else {
-    copy_value(from, pair.from, to, pair.to);
-  }
-}
-
 void FieldCopier::copy(Record from, RecordBuffer& to) const {
   const bool incoming = !incoming_file_.empty();
   if (incoming && from.bytes()[0] != ' ' && from.bytes()[0] != '*') {
@@ -141,10 +177,14 @@ void FieldCopier::copy(Record from, RecordBuffer& to) const {
   for (const Pair& pair : pairs_) {
     try {
       if (incoming && pair.from.type == 'C') {
-        copy_incoming_text(from, pair, to);
-      } else {
-        copy_value(from, pair.from, to, pair.to);
+        // ASCII is taken as it stands.
+        const TextBytes bytes = look_at(from, pair.from);
+        const bool checked = bytes.beyond_ascii || bytes.nul || pair.longest_key > 0;
+        if (checked && took_checked_text(from, pair.from, pair.to, pair.longest_key, bytes, to)) {
+          continue;
+        }
       }
+      copy_value(from, pair.from, to, pair.to);
     } catch (const Error& error) {
       const bool names_source = std::string_view(error.what()).starts_with(pair.from.file);
       if (from.position() == 0 || names_source) throw;

@@ -46,8 +46,6 @@ class FieldCopier {
     std::size_t longest_key = 0;
   };
 
-  void copy_incoming_text(Record from, const Pair& pair, RecordBuffer& to) const;
-
   std::vector<Pair> pairs_;
   /// The file of the records, when they come from outside.
   std::string incoming_file_;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "support/office.h"
+#include "table/field_copier.h"
 #include "table/order.h"
 #include "table/table_editor.h"
 #include "table/total.h"
@@ -195,6 +196,35 @@ TEST(Record, OnlyBlanksOrAsterisksAloneReadAsZeroAndAHugeFigureIsCalledTooLarge)
   RecordBuffer record(schema);
   EXPECT_EQ(error_of([&] { record.set(schema.fields()[0], GbkView("1e36")); }),
             "t.dbf的字段n：1e36太大，超出了本程序能存放的范围");
+}
+
+TEST(FieldCopier, FindsEveryUnfitByteOfATextFromOutsideWhereverItStands) {
+  // Fields of every width at every offset, so that each byte is looked at in each way.
+  for (std::size_t lead = 1; lead <= 9; ++lead) {
+    for (std::size_t width = 1; width <= 17; ++width) {
+      const Schema from("in.dbf", {{"lead", 'C', lead}, {"t", 'C', width}, {"z", 'C', 3}});
+      const Schema to("to.dbf", {{"t", 'C', width}});
+      const FieldCopier copier = FieldCopier::for_incoming(from, to, {});
+      const Field text = from.fields()[1];
+      for (std::size_t at = 0; at < width; ++at) {
+        for (const char unfit : {'\0', '\xFF'}) {
+          std::string record(from.record_size(), 'a');
+          record[0] = ' ';
+          record[text.offset + at] = unfit;
+          RecordBuffer copied(to);
+          const std::string error = error_of([&] { copier.copy(Record(record, 1), copied); });
+          // A NUL at the end is padding.
+          if (unfit == '\0' && at + 1 == width) {
+            EXPECT_EQ(error, "no error");
+            EXPECT_EQ(copied.view().stored(to.fields()[0]), std::string(width - 1, 'a') + " ");
+          } else {
+            EXPECT_THAT(error, HasSubstr("in.dbf第1条记录的字段t"))
+                << lead << " " << width << " " << at;
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(Record, ReadsAFigureJustAsItsTextIsParsed) {
