@@ -103,7 +103,7 @@ DbfHeader parse_dbf_header(const std::string& file, std::string_view bytes, Tabl
           fmt::format("字段{}（宽{}）超出了{}字节的记录", field.name, field.width, record_size));
     }
   }
-  if (schema.record_size() != record_size) {
+  if (record_size == 0 || schema.record_size() != record_size) {
     throw damaged(fmt::format("记录长度记为{}字节，而字段宽度之和加删除标记是{}字节", record_size,
                               schema.record_size()));
   }

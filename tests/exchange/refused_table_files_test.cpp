@@ -35,7 +35,8 @@ std::size_t offset_of(const DbfHeader& header, std::size_t record, std::string_v
 }
 
 /// Puts `bytes` into a field of a record, padded with `padding`.
-Damage set_field(std::size_t record, std::string field, std::string bytes, char padding = ' ') {
+Damage set_field(std::size_t record, const std::string& field, const std::string& bytes,
+                 char padding = ' ') {
   return [=](std::string& file, const DbfHeader& header) {
     std::string value = bytes;
     value.resize(header.schema.field(field).width, padding);
@@ -60,7 +61,7 @@ struct Case {
   std::function<std::string(const TableReader& reader)> message;
 };
 
-std::function<std::string(const TableReader&)> says(std::string text) {
+std::function<std::string(const TableReader&)> says(const std::string& text) {
   return [text](const TableReader&) { return text; };
 }
 
@@ -172,9 +173,10 @@ TEST_P(RefusedTableFiles, RefusesWithWhatIsWrongAndChangesNoTable) {
   }
   put_foreign_table(reader.file, reader.key + " " + reader.text + " " + figure + ":N:12:2",
                     records);
-  if (!reader.other_file.empty())
+  if (!reader.other_file.empty()) {
     put_foreign_table(reader.other_file, reader.other_columns,
                       {"A|010000", "B|010000", "C|010000"});
+  }
 
   std::string bytes(medium.read(reader.file)->bytes());
   tested.damage(reader, key, text, figure)(bytes, parse_dbf_header(reader.file, bytes));

@@ -96,14 +96,18 @@ TEST_P(TableRoundTrip, EveryFieldComesBackByteForByte) {
   std::string& cut = expected[fmt::format("K{}", all.size())][trip.text];
   cut = padded(GbkView::of_bytes(kCutCharacter.substr(0, 2)), text.width).view().bytes();
   auto merged = records(trip.target);
+  ASSERT_EQ(merged.size(), all.size() + 1);
+  for (const auto& [key, fields] : expected) ASSERT_TRUE(merged.contains(key)) << key;
+  // Only the fields that both tables have, with the same bytes.
   for (auto& [key, fields] : merged) {
-    std::erase_if(fields, [&](const auto& field) { return !expected[key].contains(field.first); });
+    const auto& theirs = expected[key];
+    std::erase_if(fields, [&](const auto& field) { return !theirs.contains(field.first); });
   }
   for (auto& [key, fields] : expected) {
-    std::erase_if(fields, [&](const auto& field) { return !merged[key].contains(field.first); });
+    const auto& ours = merged[key];
+    std::erase_if(fields, [&](const auto& field) { return !ours.contains(field.first); });
   }
   EXPECT_EQ(merged, expected);
-  EXPECT_EQ(merged.size(), all.size() + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBackup, TableRoundTrip, ::testing::ValuesIn(kRoundTrips),
