@@ -187,10 +187,11 @@ TEST(Record, OnlyBlanksOrAsterisksAloneReadAsZeroAndAHugeFigureIsCalledTooLarge)
       {"        1e36", "t.dbf第1条记录的字段n：1e36太大，超出了本程序能存放的范围"},
   };
   for (const auto& [stored, read] : cases) {
+    const std::string record = " " + std::string(stored);
     std::string display;
-    const std::string error = error_of(
-        [&] { display = Record(" " + std::string(stored), 1).display(schema.fields()[0]); });
-    EXPECT_EQ(display.empty() ? error : display, read) << stored;
+    const std::string error =
+        error_of([&] { display = Record(record, 1).display(schema.fields()[0]); });
+    EXPECT_EQ(display.empty() ? error : display, read) << record;
   }
   // Text that is parsed into a figure says the same.
   RecordBuffer record(schema);
