@@ -113,7 +113,8 @@ GbkView checked_text(Record record, const Field& field, TextBytes bytes, bool& c
   const std::size_t bad =
       bytes.beyond_ascii ? first_non_gbk_byte(text.bytes()) : std::string_view::npos;
   // What remains of a character that an older program cut at the end of the field.
-  const bool cut_character = bad + 1 == text.size() && is_first_of_pair(text.bytes()[bad]);
+  const bool cut_character = bad != std::string_view::npos && bad + 1 == text.size() &&
+                             is_first_of_pair(text.bytes()[bad]);
   if (bad != std::string_view::npos && !cut_character) {
     throw Error(Fault::kBadValue,
                 fmt::format("{}不是GBK编码的文本：第{}个字节{:02X}不成字", place_of(field, record),
