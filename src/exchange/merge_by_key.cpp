@@ -22,12 +22,18 @@ Records not_replaced(const Table& target, const Table& incoming, const Fields& k
 
 }  // namespace
 
+std::vector<KeyLimit> limits_of(const Fields& key) {
+  std::vector<KeyLimit> limits;
+  for (const Field& field : key) limits.push_back({field.name, field.width});
+  return limits;
+}
+
 Table make_scratch(const Table& layout, std::string_view name) {
   return write_table(layout.folder(), name, layout.schema(), {}, Durability::kWorkFile);
 }
 
 Table open_incoming(const Folder& folder, std::string_view name, std::string_view key) {
-  Table incoming(folder, name);
+  Table incoming(folder, name, TableOrigin::kOutside);
   incoming.fields(key);
   return incoming;
 }
@@ -45,7 +51,9 @@ void Merge::add(RecordBuffer& incoming) {
 }
 
 void Merge::add_by_name(const Table& incoming, const RecordEdit& edit) {
-  scratch_.add_by_name(incoming.schema(), incoming.records(), [&](RecordBuffer& record) {
+  const FieldCopier copier =
+      FieldCopier::for_incoming(incoming.schema(), scratch_.schema(), limits_of(key_));
+  scratch_.add_by_name(copier, incoming.records(), [&](RecordBuffer& record) {
     if (edit) edit(record);
     record.set(bz1_, kIncoming);
   });

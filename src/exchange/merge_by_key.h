@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "exchange/file_transfer_form.h"
 #include "table/table_writer.h"
@@ -34,6 +35,9 @@ Table make_scratch(const Table& layout, std::string_view name);
 /// since all its records would come in under one blank key.
 Table open_incoming(const Folder& folder, std::string_view name, std::string_view key);
 
+/// The fields of a key, each as wide as it is.
+std::vector<KeyLimit> limits_of(const Fields& key);
+
 /// Gathers incoming records in the scratch and then merges them into the target.
 class Merge {
  public:
@@ -46,7 +50,8 @@ class Merge {
 
   /// Marks `incoming` and adds it to the scratch.
   void add(RecordBuffer& incoming);
-  /// The same for all records of another layout, matching fields by name.
+  /// The same for all records of a file from outside, matching fields by name and checking them
+  /// as FieldCopier::for_incoming() says.
   void add_by_name(const Table& incoming, const RecordEdit& edit = {});
 
   /// The target keeps the records whose key did not come in, with a blank bz1, followed by all

@@ -40,10 +40,19 @@ RecordEdit telephone_fix_up(const Schema& schema) {
   };
 }
 
-Staged stage(const Folder& lj, const Folder& folder, const PlatformExport& file) {
+std::string staging_table(const PlatformExport& file) { return "zh/" + lower_case(file.name); }
+
+/// The staging table's new contents, beside it until the whole import has passed.
+std::string staging_beside(const PlatformExport& file) { return "zh/zr_" + lower_case(file.name); }
+
+Staged stage(const Folder& lj, const Folder& folder, const PlatformExport& file,
+             std::size_t code_width) {
   const Table exported = open_incoming(folder, file.name, kPlatformKey);
-  TableWriter staging(Table(lj, "zh/" + lower_case(file.name)));
-  staging.add_by_name(exported.schema(), exported.records(),
+  TableWriter staging(lj, staging_beside(file), Table(lj, staging_table(file)).schema(),
+                      Durability::kFlushed);
+  const FieldCopier copier = FieldCopier::for_incoming(exported.schema(), staging.schema(),
+                                                       {{std::string(kPlatformKey), code_width}});
+  staging.add_by_name(copier, exported.records(),
                       file.telephone_fix_up ? telephone_fix_up(staging.schema()) : RecordEdit());
   return {file.name, exported.schema(), staging.commit()};
 }
@@ -128,9 +137,11 @@ class Join {
 }  // namespace
 
 Table stage_and_join(const Folder& lj, const Folder& folder, const PlatformMapping& mapping,
-                     std::string_view name) {
+                     std::string_view name, std::size_t code_width) {
   std::vector<Staged> parts;
-  for (const PlatformExport& file : mapping.exports) parts.push_back(stage(lj, folder, file));
+  for (const PlatformExport& file : mapping.exports) {
+    parts.push_back(stage(lj, folder, file, code_width));
+  }
   const auto leading = named(parts, mapping.columns.front().source);
   std::rotate(parts.begin(), leading, leading + 1);
 
@@ -139,6 +150,14 @@ Table stage_and_join(const Folder& lj, const Folder& folder, const PlatformMappi
   Join join(parts, result);
   for_each_record(parts.front().table.records(), [&](Record row) { join.add_rows_of(row); });
   return result.commit();
+}
+
+void put_staging_in_place(const Folder& lj, const PlatformMapping& mapping) {
+  for (const PlatformExport& file : mapping.exports) {
+    lj.files().rename(lj.locate(table_file(staging_beside(file))),
+                      lj.locate(table_file(staging_table(file))));
+  }
+  lj.files().flush_folder(lj.locate("zh"));
 }
 
 }  // namespace vemo

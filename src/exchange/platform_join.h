@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "exchange/platform_mappings.h"
@@ -7,10 +8,16 @@
 
 namespace vemo {
 
-/// Refills the staging tables of `lj` from the exports in `folder`, and writes their inner join on
-/// the organisation code as the work table `name`, with the columns of the mapping in their order.
-/// A code that an export holds twice gives a row for each combination; a blank code gives none.
+/// Copies the exports in `folder` beside the staging tables of `lj`, checked as files from outside
+/// (FieldCopier::for_incoming(), with organisation codes of at most `code_width` bytes), and writes
+/// their inner join on the organisation code as the work table `name`, with the columns of the
+/// mapping in their order. A code that an export holds twice gives a row for each combination; a
+/// blank code gives none. The staging tables themselves are untouched.
 Table stage_and_join(const Folder& lj, const Folder& folder, const PlatformMapping& mapping,
-                     std::string_view name);
+                     std::string_view name, std::size_t code_width);
+
+/// Puts what stage_and_join() copied in the place of the staging tables, once the whole import has
+/// passed.
+void put_staging_in_place(const Folder& lj, const PlatformMapping& mapping);
 
 }  // namespace vemo

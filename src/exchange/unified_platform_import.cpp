@@ -68,12 +68,13 @@ void import_exports(Transfer& run, const PlatformImport& member) {
   if (!run.key_wait_prompt() || !run.file_test(files, member.missing)) return;
 
   run.show_hourglass();
-  const Table joined = stage_and_join(run.lj(), run.folder(), member.mapping, member.report.joined);
+  const Schema& schema = merge.schema();
+  const Table joined = stage_and_join(run.lj(), run.folder(), member.mapping, member.report.joined,
+                                      schema.field("b01").width);
   const std::string bridge = joined.name() + ".txt";
   write_delimited(run.lj(), bridge, joined.records(), joined.schema().fields(),
                   Durability::kWorkFile);
 
-  const Schema& schema = merge.schema();
   Fields fields;
   for (const MappedColumn& mapped : member.mapping.columns) {
     fields.push_back(schema.field(mapped.field));
@@ -85,6 +86,8 @@ void import_exports(Transfer& run, const PlatformImport& member) {
                    for (const RecordEdit& edit : edits) edit(unit);
                    merge.add(unit);
                  });
+  // Every file has passed.
+  put_staging_in_place(run.lj(), member.mapping);
   report_merge(run, merge.merge_by_key(run, kReplacedByImport), member.report.outcome);
 }
 

@@ -38,7 +38,9 @@ void load_history(Transfer& run, const EarlierPeriod& period) {
   // The history table is touched only once the whole file has been read into the scratch.
   run.show_hourglass();
   TableWriter incoming(run.lj(), empty_scratch.name(), history.schema(), Durability::kWorkFile);
-  incoming.add_by_name(backup->schema(), backup->records());
+  incoming.add_by_name(FieldCopier::for_incoming(backup->schema(), history.schema(),
+                                                 limits_of(history.fields(MergeTarget().key))),
+                       backup->records());
   const Table scratch = incoming.commit();
   run.show(fmt::format("现在装入 {} 条记录", scratch.size()));
   run.show("正 在 装 入 , 请 稍 等 ......");

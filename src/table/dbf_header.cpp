@@ -26,6 +26,10 @@ constexpr std::size_t kDecimalsOffset = 17;
 constexpr char kVersion = 0x03;
 constexpr char kCodePageGbk = 0x7A;
 constexpr char kDescriptorsEnd = 0x0D;
+// Tables of version 30 and its kin keep the path of their database behind the descriptors.
+constexpr char kFirstVersionWithBacklink = 0x30;
+constexpr char kLastVersionWithBacklink = 0x32;
+constexpr std::size_t kBacklinkSize = 263;
 constexpr std::size_t kLongestName = 10;
 constexpr int kMostDecimals = 18;
 constexpr int kCurrencyDecimals = 4;
@@ -61,29 +65,63 @@ std::string descriptor_for(const Field& field) {
 
 }  // namespace
 
-DbfHeader parse_dbf_header(const std::string& file, std::string_view bytes) {
+DbfHeader parse_dbf_header(const std::string& file, std::string_view bytes, TableOrigin origin) {
+  const auto damaged = [&](const std::string& what) {
+    return Error(Fault::kDamagedFile, fmt::format("{}已损坏：{}", file, what));
+  };
   const auto no_table = [&] { return Error(Fault::kDamagedFile, file + "不是数据表文件"); };
   if (bytes.size() < kPrefixSize) throw no_table();
   const std::size_t count = from_little_endian(bytes.substr(kDbfCountOffset, 4));
   const std::size_t header_size = from_little_endian(bytes.substr(kHeaderSizeOffset, 2));
-  const std::size_t stride = from_little_endian(bytes.substr(kRecordSizeOffset, 2));
-  if (header_size > bytes.size() || stride == 0) throw no_table();
+  const std::size_t record_size = from_little_endian(bytes.substr(kRecordSizeOffset, 2));
 
   Fields fields;
-  for (std::size_t at = kPrefixSize;
-       at + kDescriptorSize <= header_size && bytes[at] != kDescriptorsEnd; at += kDescriptorSize) {
+  std::size_t at = kPrefixSize;
+  for (; at < bytes.size() && bytes[at] != kDescriptorsEnd; at += kDescriptorSize) {
+    if (at + kDescriptorSize > bytes.size()) break;
     fields.push_back(parse_descriptor(bytes.substr(at, kDescriptorSize)));
-    if (!is_sound(fields.back())) throw no_table();
+    if (!is_sound(fields.back())) {
+      throw damaged(fmt::format("第{}个字段的说明不成立", fields.size()));
+    }
   }
-  Schema schema(file, std::move(fields));
-  if (schema.fields().empty() || schema.record_size() > stride) throw no_table();
+  if (at >= bytes.size() || bytes[at] != kDescriptorsEnd) throw no_table();
+  if (fields.empty()) throw damaged("表中没有字段");
+  const std::size_t descriptors_end = at + 1;
+  const bool has_backlink = bytes[0] >= kFirstVersionWithBacklink &&
+                            bytes[0] <= kLastVersionWithBacklink &&
+                            header_size == descriptors_end + kBacklinkSize;
+  if (header_size != descriptors_end && !has_backlink) {
+    throw damaged(fmt::format("表头长度记为{}字节，而{}个字段的说明到第{}字节结束", header_size,
+                              fields.size(), descriptors_end));
+  }
+  if (header_size > bytes.size()) throw damaged("表头不完整");
 
-  const std::size_t present = (bytes.size() - header_size) / stride;
+  Schema schema(file, std::move(fields));
+  for (const Field& field : schema.stored_fields()) {
+    if (field.offset + field.width > record_size) {
+      throw damaged(
+          fmt::format("字段{}（宽{}）超出了{}字节的记录", field.name, field.width, record_size));
+    }
+  }
+  if (record_size == 0 || schema.record_size() != record_size) {
+    throw damaged(fmt::format("记录长度记为{}字节，而字段宽度之和加删除标记是{}字节", record_size,
+                              schema.record_size()));
+  }
+
+  const std::size_t records_size = bytes.size() - header_size;
+  const std::size_t present = records_size / record_size;
   if (present < count) {
     throw Error(Fault::kDamagedFile,
                 fmt::format("{}不完整：应有{}条记录，只有{}条", file, count, present));
   }
-  return {std::move(schema), count, header_size, stride};
+  // Behind the counted records of a file from outside only the end mark or a record cut short may
+  // follow. In a table of the program's own a record there is one whose append did not finish.
+  const std::size_t counted_end = header_size + count * record_size;
+  if (origin == TableOrigin::kOutside && present > count &&
+      !bytes.substr(counted_end).starts_with(kDbfEndMark)) {
+    throw damaged(fmt::format("表头记有{}条记录，文件中却有{}条", count, present));
+  }
+  return {std::move(schema), count, header_size};
 }
 
 std::string dbf_header_for(const Schema& schema) {

@@ -17,12 +17,22 @@ struct DbfHeader {
   Schema schema;
   std::size_t record_count;
   std::size_t header_size;
-  /// At least the schema's record size; some producers leave spare bytes behind each record.
-  std::size_t record_stride;
 };
 
-/// Throws an error that names `file` unless `bytes` are a table with all the records it counts.
-DbfHeader parse_dbf_header(const std::string& file, std::string_view bytes);
+enum class TableOrigin {
+  /// Written by this program in its own folders. An append that was cut off may have left a whole
+  /// record behind the counted ones, and it does not count.
+  kOwn,
+  /// Any other file, whose records must be just those that it counts.
+  kOutside,
+};
+
+/// Throws an error that names `file` and says what is wrong unless `bytes` are a table whose header
+/// agrees with them: the descriptors end where the header size says (or a version 30 backlink
+/// later), the record size is that of the fields, and behind the counted records there is nothing,
+/// the end mark or a record cut short.
+DbfHeader parse_dbf_header(const std::string& file, std::string_view bytes,
+                           TableOrigin origin = TableOrigin::kOwn);
 
 /// The header of a table without records, dated today.
 std::string dbf_header_for(const Schema& schema);

@@ -32,6 +32,7 @@ std::size_t mantissa_size(std::string_view text) {
   return size;
 }
 
+/// The exponent behind a mantissa, if `text` is one. A huge one stays huge.
 std::optional<int> parse_exponent(std::string_view text) {
   if (text.empty()) return 0;
   if (text[0] != 'E' && text[0] != 'e') return std::nullopt;
@@ -39,34 +40,79 @@ std::optional<int> parse_exponent(std::string_view text) {
   int exponent = 0;
   const char* end = text.data() + text.size();
   const std::from_chars_result read = std::from_chars(text.data(), end, exponent);
-  const bool sound = read.ec == std::errc() && read.ptr == end && exponent >= -kLargestExponent &&
-                     exponent <= kLargestExponent;
-  return sound ? std::optional(exponent) : std::nullopt;
+  if (read.ptr != end || text.empty() || !is_digit(text.back())) return std::nullopt;
+  if (read.ec == std::errc::result_out_of_range) {
+    return text.starts_with('-') ? std::numeric_limits<int>::min() / 2
+                                 : std::numeric_limits<int>::max() / 2;
+  }
+  return read.ec == std::errc() ? std::optional(exponent) : std::nullopt;
 }
 
 }  // namespace
+
+/// A number as it is written: its significant digits, and the powers of ten of the first and the
+/// last of them.
+struct Number::Written {
+  Wide digits = 0;
+  int first_power = std::numeric_limits<int>::min();
+  int last_power = 0;
+  bool negative = false;
+
+  /// Reads the mantissa and exponent of `text`, whose blanks are gone; nothing if it is no number.
+  /// Digits below the smallest power that a Number keeps are dropped, which changes nothing once
+  /// the value is rounded to a field's decimals.
+  static std::optional<Written> of(std::string_view text) {
+    const std::string_view mantissa = text.substr(0, mantissa_size(text));
+    const std::optional<int> exponent = parse_exponent(text.substr(mantissa.size()));
+    const auto count = static_cast<int>(std::count_if(mantissa.begin(), mantissa.end(), is_digit));
+    if (!exponent || count == 0) return std::nullopt;
+
+    const std::size_t point = mantissa.find('.');
+    const int decimals =
+        point == std::string_view::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+    Written written{.negative = mantissa[0] == '-'};
+    bool significant = false;
+    int power = *exponent - decimals + count;
+    for (const char c : mantissa) {
+      if (!is_digit(c)) continue;
+      --power;
+      if (!significant) {
+        if (c == '0') continue;
+        significant = true;
+        written.first_power = power;
+        // A number out of range needs no digits to be called so.
+        if (written.too_large()) return written;
+      }
+      if (power < -kMostDigits || written.first_power - power >= kMostDigits) break;
+      written.digits = written.digits * 10 + (c - '0');
+      written.last_power = power;
+    }
+    return written;
+  }
+
+  bool too_large() const { return first_power >= kLargestExponent; }
+
+  Number number() const {
+    const Wide value = negative ? -digits : digits;
+    return last_power >= 0 ? Number(value * power_of_ten(last_power), 1)
+                           : Number(value, power_of_ten(-last_power));
+  }
+};
 
 std::optional<Number> Number::parse(std::string_view text) {
   text = without_leading_blanks(text);
   if (const std::optional<Number> plain = parse_plain(text)) return plain;
   text = text.substr(0, text.find_last_not_of(' ') + 1);
-  const std::string_view mantissa = text.substr(0, mantissa_size(text));
-  const std::optional<int> exponent = parse_exponent(text.substr(mantissa.size()));
-  const auto digits = static_cast<int>(std::count_if(mantissa.begin(), mantissa.end(), is_digit));
-  if (!exponent || digits == 0 || digits > kMostDigits) return std::nullopt;
+  const std::optional<Written> written = Written::of(text);
+  if (!written || written->too_large()) return std::nullopt;
+  return written->number();
+}
 
-  const std::size_t point = mantissa.find('.');
-  const int decimals =
-      point == std::string_view::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
-  const int shift = *exponent - decimals;
-  if (digits + shift > kMostDigits || shift < -kMostDigits) return std::nullopt;
-
-  Wide value = 0;
-  for (const char c : mantissa) {
-    if (is_digit(c)) value = value * 10 + (c - '0');
-  }
-  if (mantissa[0] == '-') value = -value;
-  return shift >= 0 ? Number(value * power_of_ten(shift), 1) : Number(value, power_of_ten(-shift));
+bool Number::too_large(std::string_view text) {
+  text = without_leading_blanks(text);
+  text = text.substr(0, text.find_last_not_of(' ') + 1);
+  const std::optional<Written> written = Written::of(text);
+  return written && written->too_large();
 }
 
 std::optional<Number> Number::parse_plain(std::string_view text) {

@@ -19,7 +19,10 @@ class Number {
   constexpr Number(Integer value) : numerator_(value) {}
 
   /// Reads "-12", "3.50" or "1.5E+3", with blanks around it. Nothing if `text` is anything else.
+  /// Digits beyond 36 places behind the point are dropped; a number of 10^36 or more is none.
   static std::optional<Number> parse(std::string_view text);
+  /// Whether `text` is a number that parse() refuses only for its size.
+  static bool too_large(std::string_view text);
   /// The number that `text` begins with, 0 if it begins with none.
   static Number parse_leading(std::string_view text);
 
@@ -57,6 +60,7 @@ class Number {
 
  private:
   __extension__ using Wide = __int128;
+  struct Written;
 
   constexpr Number(Wide numerator, Wide denominator)
       : numerator_(numerator), denominator_(denominator) {}

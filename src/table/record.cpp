@@ -30,6 +30,17 @@ Error not_a(std::string_view kind, GbkView text, const std::string& place) {
   return {Fault::kBadValue, fmt::format("{}：“{}”不是{}", place, text.trimmed().utf8(), kind)};
 }
 
+Error too_large(std::string_view number, const std::string& place) {
+  return {Fault::kNumberTooWide,
+          fmt::format("{}：{}太大，超出了本程序能存放的范围", place, number)};
+}
+
+/// The error for a value that Number::parse() refused.
+Error not_a_number(GbkView text, const std::string& place) {
+  if (Number::too_large(text.bytes())) return too_large(text.trimmed().utf8(), place);
+  return not_a("数字", text, place);
+}
+
 }  // namespace
 
 Number Record::binary_number(const Field& field) const {
@@ -57,19 +68,17 @@ Number Record::binary_number(const Field& field) const {
   const std::string_view shortest(digits.data(),
                                   static_cast<std::size_t>(written.ptr - digits.data()));
   const std::optional<Number> number = Number::parse(shortest);
-  if (!number) {
-    throw Error(Fault::kBadValue, fmt::format("{}：{}超出了本程序能存放的范围",
-                                              place_of(field, position_), shortest));
-  }
+  if (!number) throw too_large(shortest, place_of(field, position_));
   return *number;
 }
 
 Number Record::unusual_number(const Field& field) const {
   std::string_view value = text(field).bytes();
   while (value.starts_with(' ') || value.starts_with('\0')) value.remove_prefix(1);
-  if (value.empty() || value.starts_with('*')) return 0;
+  // Some producers fill a figure that does not fit with asterisks.
+  if (value.find_first_not_of('*') == std::string_view::npos) return 0;
   const std::optional<Number> number = Number::parse(value);
-  if (!number) throw not_a("数字", text(field), place_of(field, position_));
+  if (!number) throw not_a_number(text(field), place_of(field, position_));
   return *number;
 }
 
@@ -86,7 +95,7 @@ RecordBuffer::RecordBuffer(const Schema& schema) : bytes_(schema.record_size(), 
 void RecordBuffer::set(const Field& field, GbkView text) {
   if (field.numeric()) {
     const std::optional<Number> number = text.blank() ? Number() : Number::parse(text.bytes());
-    if (!number) throw not_a("数字", text, place_of(field));
+    if (!number) throw not_a_number(text, place_of(field));
     set(field, *number);
   } else if (field.type == 'D' && !text.blank()) {
     set_date(field, text);

@@ -36,7 +36,7 @@ class Record {
     return GbkView::of_bytes(stored(field)).trimmed_right();
   }
 
-  /// Blanks and asterisks read as 0; anything else that is no number is an error.
+  /// Blanks, or asterisks alone, read as 0; anything else that is no number is an error.
   Number number(const Field& field) const {
     if (field.binary()) return binary_number(field);
     const std::int64_t usual = short_whole_number(stored(field));

@@ -4,11 +4,11 @@
 
 namespace vemo {
 
-Table::Table(const Folder& folder, std::string_view name)
+Table::Table(const Folder& folder, std::string_view name, TableOrigin origin)
     : folder_(folder),
       name_(name),
       contents_(folder.read(table_file(name))),
-      header_(parse_dbf_header(table_file(name), contents_->bytes())) {}
+      header_(parse_dbf_header(table_file(name), contents_->bytes(), origin)) {}
 
 Records Table::records() const& {
   Records all;

@@ -20,8 +20,9 @@ inline std::string table_file(std::string_view name) { return std::string(name) 
 /// Records marked as deleted are records like any other until the table is packed.
 class Table {
  public:
-  /// A file that is missing, cut short or no table is an error that names it.
-  Table(const Folder& folder, std::string_view name);
+  /// A file that is missing, cut short, no table or a table whose header does not agree with it is
+  /// an error that names it and says what is wrong.
+  Table(const Folder& folder, std::string_view name, TableOrigin origin = TableOrigin::kOwn);
 
   const Folder& folder() const { return folder_; }
   const std::string& name() const { return name_; }
@@ -47,7 +48,7 @@ class Table {
 
   /// Where in the file the record at `index` begins.
   std::size_t offset_of(std::size_t index) const {
-    return header_.header_size + index * header_.record_stride;
+    return header_.header_size + index * schema().record_size();
   }
 
  private:

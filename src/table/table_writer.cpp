@@ -3,8 +3,6 @@
 #include <optional>
 #include <utility>
 
-#include "table/field_copier.h"
-
 namespace vemo {
 
 RecordEdit in_turn(std::vector<RecordEdit> edits) {
@@ -46,7 +44,11 @@ void TableWriter::add_as_stored(Record record) {
 }
 
 void TableWriter::add_by_name(const Schema& from, const Records& records, const RecordEdit& edit) {
-  const FieldCopier copier(from, schema_);
+  add_by_name(FieldCopier(from, schema_), records, edit);
+}
+
+void TableWriter::add_by_name(const FieldCopier& copier, const Records& records,
+                              const RecordEdit& edit) {
   const RecordBuffer blank(schema_);
   RecordBuffer converted = blank;
   for_each_record(records, [&](Record record) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "table/field_copier.h"
 #include "table/pending_file.h"
 #include "table/table.h"
 
@@ -38,6 +39,8 @@ class TableWriter {
   void add_as_stored(Record record);
   /// Adds records of another layout, matching fields by name; the rest stays blank or 0.
   void add_by_name(const Schema& from, const Records& records, const RecordEdit& edit = {});
+  /// The same through a copier made for this layout, such as one that checks a file from outside.
+  void add_by_name(const FieldCopier& copier, const Records& records, const RecordEdit& edit = {});
 
   /// See PendingFile.
   void finish();

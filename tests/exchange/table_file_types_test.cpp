@@ -1,36 +1,12 @@
 // Every command that reads backups of this or another program: figures of the binary types come in
 // exactly, and a field that no figure can be read from refuses the file with its name.
 
-#include "common/unit_table.h"
-#include "exchange/commands.h"
-#include "history/commands.h"
-#include "quarterly/commands.h"
-#include "quarterly/tables.h"
+#include "exchange/table_readers.h"
 #include "support/medium.h"
 #include "table/utf8.h"
 
 namespace vemo {
 namespace {
-
-/// A command that reads one table file into one table.
-struct TableReader {
-  const char* name;
-  void (*command)(Context&);
-  std::size_t kind;
-  std::string file;
-  std::string_view table;
-  /// The columns of the key and their values, then three figure fields of the table.
-  std::string key;
-  std::string key_values;
-  std::string figures;
-};
-
-const TableReader kTableReaders[] = {
-    {"annual_merge", xq22, 0, "vemo16.dbf", kAnnualUnits, "B01:C:9", "A", "w01 w12 w13"},
-    {"periodic_merge", xq22d, 0, "vemod1703.dbf", kPeriodicUnits, "B01:C:9", "A", "w01 w12 w13"},
-    {"history", ls11, 0, "vemo15.dbf", "ld/vemo15b", "B01:C:9", "A", "w01 w12 w13"},
-    {"i202_merge", hbdb, 0, "ld1s1703.dbf", kI202Data, "A1:C:10 A5:C:2", "A|99", "d1 d2 d3"},
-};
 
 class TableFileTypes : public TransferTest, public ::testing::WithParamInterface<TableReader> {
  protected:
@@ -48,7 +24,7 @@ class TableFileTypes : public TransferTest, public ::testing::WithParamInterface
     std::string columns = reader.key;
     const Lines names = words_of(reader.figures);
     for (std::size_t at = 0; at < names.size(); ++at) columns += " " + names[at] + ":" + types[at];
-    put_foreign_table(reader.file, columns, {reader.key_values + "|" + figures});
+    put_foreign_table(reader.file, columns, {"A" + reader.key_rest + "|" + figures});
   }
 };
 
@@ -76,13 +52,14 @@ TEST_P(TableFileTypes, AMemoWhereAFigureBelongsRefusesTheFile) {
   EXPECT_EQ(std::string(lj.read(table_file(reader.table))->bytes()), before);
 
   // A memo that the command does not read stays ignored.
-  put_foreign_table(reader.file, reader.key + " REMARK:M:10", {reader.key_values + "|         7"});
+  put_foreign_table(reader.file, reader.key + " REMARK:M:10",
+                    {"A" + reader.key_rest + "|         7"});
   ui.messages.clear();
   run(reader.command, reader.kind);
   EXPECT_THAT(ui.messages, ElementsAre(HasSubstr("成功")));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryReader, TableFileTypes, ::testing::ValuesIn(kTableReaders),
+INSTANTIATE_TEST_SUITE_P(EveryReader, TableFileTypes, ::testing::ValuesIn(kBackupReaders),
                          [](const auto& tested) { return std::string(tested.param.name); });
 
 }  // namespace

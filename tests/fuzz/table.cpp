@@ -6,6 +6,7 @@
 #include "table/dbf_header.h"
 #include "table/error.h"
 #include "table/field_copier.h"
+#include "table/gbk.h"
 
 namespace vemo {
 namespace {
@@ -24,11 +25,32 @@ void convert_every_value(const Schema& schema, Record record) {
   }
 }
 
+/// A record from outside that is taken whole holds only GBK text without NULs.
+void take_from_outside(const Schema& schema, Record record) {
+  const Schema copy("to.dbf", schema.fields());
+  RecordBuffer taken(copy);
+  try {
+    FieldCopier::for_incoming(schema, copy, {}).copy(record, taken);
+  } catch (const Error&) {
+    return;
+  }
+  for (const Field& field : copy.fields()) {
+    if (field.type != 'C') continue;
+    const std::string_view text = taken.view().stored(field);
+    if (first_non_gbk_byte(text) != std::string_view::npos ||
+        text.find('\0') != std::string_view::npos) {
+      std::abort();
+    }
+  }
+}
+
 void read(std::string_view bytes) {
-  const DbfHeader header = parse_dbf_header("from.dbf", bytes);
+  const DbfHeader header = parse_dbf_header("from.dbf", bytes, TableOrigin::kOutside);
   for (std::size_t index = 0; index < header.record_count; ++index) {
-    const char* start = bytes.data() + header.header_size + index * header.record_stride;
-    convert_every_value(header.schema, Record({start, header.schema.record_size()}, index + 1));
+    const char* start = bytes.data() + header.header_size + index * header.schema.record_size();
+    const Record record({start, header.schema.record_size()}, index + 1);
+    convert_every_value(header.schema, record);
+    take_from_outside(header.schema, record);
   }
   // A copy of the layout must have the same records.
   const DbfHeader again = parse_dbf_header("copy.dbf", dbf_header_for(header.schema));

@@ -23,6 +23,27 @@ TEST(Number, ReadsWhatProducersWriteAndNothingElse) {
   EXPECT_EQ(Number::parse_leading("A7"), 0);
 }
 
+TEST(Number, ATinyNumberRoundsAndAHugeOneIsCalledTooLarge) {
+  const std::pair<const char*, const char*> read[] = {
+      {"1e-40", "0.00"},
+      {"3.4E-21", "0.00"},
+      {"-0.0049999999999999999999999999999999999999", "0.00"},
+      {"0.0050000000000000000000000000000000000001", "0.01"},
+      {"123456789012345678901234567890.12345678", "123456789012345678901234567890.12"},
+      {"9.99e35", "999000000000000000000000000000000000.00"},
+  };
+  for (const auto& [text, value] : read) {
+    EXPECT_EQ(Number::parse(text).value_or(-1).str(2), value) << text;
+    EXPECT_FALSE(Number::too_large(text)) << text;
+  }
+  for (const char* text :
+       {"1e36", "-1E+36", "1e99999999999", " 1000000000000000000000000000000000000 "}) {
+    EXPECT_FALSE(Number::parse(text)) << text;
+    EXPECT_TRUE(Number::too_large(text)) << text;
+  }
+  for (const char* text : {"*5", "1e", "abc", "1e-"}) EXPECT_FALSE(Number::too_large(text)) << text;
+}
+
 TEST(Number, RoundsOnceWithHalvesAwayFromZero) {
   EXPECT_EQ((Number(1000) / 16).str(), "63");
   EXPECT_EQ((Number(1000) / -16).str(), "-63");

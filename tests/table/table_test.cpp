@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "support/office.h"
+#include "table/field_copier.h"
 #include "table/order.h"
 #include "table/table_editor.h"
 #include "table/total.h"
@@ -114,7 +115,7 @@ open(sys.argv[1], 'wb').write(struct.pack('<B3xIHH20x', 0x30, 2, 32 + len(head),
   const Field pay = theirs.field("pay");
   for (const auto& [value, message] :
        {std::pair{std::numeric_limits<double>::quiet_NaN(), "不是有限的数"},
-        std::pair{1e300, "1e+300超出了本程序能存放的范围"}}) {
+        std::pair{1e300, "1e+300太大，超出了本程序能存放的范围"}}) {
     std::string bytes(sizeof(value), '\0');
     std::memcpy(bytes.data(), &value, sizeof(value));
     folder.files()
@@ -171,6 +172,60 @@ TEST_F(Tables, ANumberThatDoesNotFitOrIsNoneNamesItsPlaceAndChangesNothing) {
       ->write(table.offset_of(1) + pay.offset, std::string("\0\x1B\xFF", 3));
   EXPECT_EQ(error_of([&] { table[1].number(pay); }),
             "t.dbf第2条记录的字段pay：“\\x00\\x1B\uFFFD.99”不是数字");
+}
+
+TEST(Record, OnlyBlanksOrAsterisksAloneReadAsZeroAndAHugeFigureIsCalledTooLarge) {
+  const Schema schema("t.dbf", {{"n", 'N', 12, 2}});
+  const std::pair<const char*, const char*> cases[] = {
+      {"            ", "0.00"},
+      {"************", "0.00"},
+      {"     3.4e-21", "0.00"},
+      {"       1e-40", "0.00"},
+      {"          *5", "t.dbf第1条记录的字段n：“*5”不是数字"},
+      {"        *abc", "t.dbf第1条记录的字段n：“*abc”不是数字"},
+      {"       **.**", "t.dbf第1条记录的字段n：“**.**”不是数字"},
+      {"        1e36", "t.dbf第1条记录的字段n：1e36太大，超出了本程序能存放的范围"},
+  };
+  for (const auto& [stored, read] : cases) {
+    const std::string record = " " + std::string(stored);
+    std::string display;
+    const std::string error =
+        error_of([&] { display = Record(record, 1).display(schema.fields()[0]); });
+    EXPECT_EQ(display.empty() ? error : display, read) << record;
+  }
+  // Text that is parsed into a figure says the same.
+  RecordBuffer record(schema);
+  EXPECT_EQ(error_of([&] { record.set(schema.fields()[0], GbkView("1e36")); }),
+            "t.dbf的字段n：1e36太大，超出了本程序能存放的范围");
+}
+
+TEST(FieldCopier, FindsEveryUnfitByteOfATextFromOutsideWhereverItStands) {
+  // Fields of every width at every offset, so that each byte is looked at in each way.
+  for (std::size_t lead = 1; lead <= 9; ++lead) {
+    for (std::size_t width = 1; width <= 17; ++width) {
+      const Schema from("in.dbf", {{"lead", 'C', lead}, {"t", 'C', width}, {"z", 'C', 3}});
+      const Schema to("to.dbf", {{"t", 'C', width}});
+      const FieldCopier copier = FieldCopier::for_incoming(from, to, {});
+      const Field text = from.fields()[1];
+      for (std::size_t at = 0; at < width; ++at) {
+        for (const char unfit : {'\0', '\xFF'}) {
+          std::string record(from.record_size(), 'a');
+          record[0] = ' ';
+          record[text.offset + at] = unfit;
+          RecordBuffer copied(to);
+          const std::string error = error_of([&] { copier.copy(Record(record, 1), copied); });
+          // A NUL at the end is padding.
+          if (unfit == '\0' && at + 1 == width) {
+            EXPECT_EQ(error, "no error");
+            EXPECT_EQ(copied.view().stored(to.fields()[0]), std::string(width - 1, 'a') + " ");
+          } else {
+            EXPECT_THAT(error, HasSubstr("in.dbf第1条记录的字段t"))
+                << lead << " " << width << " " << at;
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(Record, ReadsAFigureJustAsItsTextIsParsed) {
