@@ -57,7 +57,7 @@ void PendingFile::commit() {
 void remove_abandoned_temporaries(const Folder& folder) {
   FileSystem& files = folder.files();
   const auto clear = [&](const Path& path) {
-    const std::vector<std::string> names = files.list(path);
+    std::vector<std::string> names = files.list(path);
     for (const std::string& name : names) {
       if (is_temporary(name)) files.remove(path / path_of(name));
     }

@@ -223,8 +223,9 @@ class PosixFileSystem final : public FileSystem {
   std::vector<std::string> list(const Path& folder) override {
     std::error_code error;
     std::vector<std::string> names = names_in(folder, error);
-    if (error && error.value() != ENOENT && error.value() != ENOTDIR)
+    if (error && error.value() != ENOENT && error.value() != ENOTDIR) {
       fail("读取", folder, error.value());
+    }
     return names;
   }
 

@@ -111,10 +111,10 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 constexpr int kTries = 20;
 constexpr DWORD kPause = 50;
 
-/// Whether another program holds `path` open so that it cannot be replaced or removed.
+/// Whether another program holds `path` open. Windows will not replace or remove such a file even
+/// where that program shares it for deletion.
 bool held_by_another(const Path& path) {
-  const HANDLE probe =
-      CreateFileW(path.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
+  const HANDLE probe = CreateFileW(path.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   if (probe != INVALID_HANDLE_VALUE) {
     CloseHandle(probe);
     return false;
@@ -136,6 +136,29 @@ DWORD retried_while_held(const Path& path, const Attempt& attempt) {
   }
 }
 
+std::error_code system_error_code(DWORD code) {
+  return {static_cast<int>(code), std::system_category()};
+}
+
+/// Why a call on `path` failed with `code`, told more closely where Windows says it only vaguely:
+/// a folder where a file was wanted, or a file where a folder belongs.
+std::error_code reason_of_failure(const Path& path, DWORD code) {
+  const DWORD kind = GetFileAttributesW(path.c_str());
+  if (kind != INVALID_FILE_ATTRIBUTES && (kind & FILE_ATTRIBUTE_DIRECTORY)) {
+    return system_error_code(ERROR_DIRECTORY);
+  }
+  if (code == ERROR_PATH_NOT_FOUND) {
+    for (Path folder = path.parent_path(); folder.has_relative_path();
+         folder = folder.parent_path()) {
+      const DWORD above = GetFileAttributesW(folder.c_str());
+      if (above == INVALID_FILE_ATTRIBUTES) continue;
+      if (!(above & FILE_ATTRIBUTE_DIRECTORY)) return {ENOTDIR, std::generic_category()};
+      break;
+    }
+  }
+  return system_error_code(code);
+}
+
 class Handle {
  public:
   Handle(const Path& path, DWORD access, DWORD disposition, std::string_view action,
@@ -152,32 +175,21 @@ class Handle {
 
   HANDLE get() const { return value_; }
 
-  /// The code of the failure that CreateFileW just had on `path`.
-  static DWORD reason_of_failed_open(const Path& path) {
-    const DWORD code = GetLastError();
-    const DWORD kind = GetFileAttributesW(path.c_str());
-    const bool folder = kind != INVALID_FILE_ATTRIBUTES && (kind & FILE_ATTRIBUTE_DIRECTORY);
-    return folder ? ERROR_DIRECTORY : code;
+  /// Why CreateFileW just failed on `path`.
+  static std::error_code reason_of_failed_open(const Path& path) {
+    return reason_of_failure(path, GetLastError());
   }
 
  private:
   HANDLE value_;
 };
 
-/// A file as the volume knows it, while it is open: no two files that exist at once share it.
-/// Empty where the volume gives files no numbers.
-struct FileIdentity {
-  DWORD volume = 0;
-  DWORD high = 0;
-  DWORD low = 0;
-  bool operator==(const FileIdentity&) const = default;
-  bool known() const { return (high | low) != 0; }
-};
-
-FileIdentity identity_of(HANDLE file) {
+/// A file as its volume numbers it: no two files that exist at once on one volume share the
+/// number. Zero where the volume gives files no numbers.
+std::uint64_t number_of(HANDLE file) {
   BY_HANDLE_FILE_INFORMATION information{};
-  if (!GetFileInformationByHandle(file, &information)) return {};
-  return {information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow};
+  if (!GetFileInformationByHandle(file, &information)) return 0;
+  return (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
 }
 
 /// How the program's record names a path: in full, without regard to case.
@@ -272,8 +284,18 @@ void Versions::written(Version& version, std::uint64_t offset, std::string_view 
   for (CopyInMemory* copy : version.copies) copy->written(offset, bytes);
 }
 
+/// Whether a new, empty file beside `target` failed for lack of space although the drive has space:
+/// an empty file needs only an entry, and a volume that has no more entries says it is full.
+bool out_of_entries(const Path& target, DWORD code) {
+  constexpr std::uint64_t kRoomForEntries = std::uint64_t{1} << 20;
+  ULARGE_INTEGER free{};
+  return (code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL) &&
+         GetDiskFreeSpaceExW(target.parent_path().c_str(), &free, nullptr, nullptr) &&
+         free.QuadPart >= kRoomForEntries;
+}
+
 /// A writer's own temporary beside `target`, made new. An existing name is passed over for the
-/// next; a name held for deletion by another program is waited for, as a replacement is.
+/// next; so is a name that another program holds for deletion, after a wait as a replacement has.
 HANDLE new_temporary(const Path& target, Path& made) {
   for (;;) {
     made = temporary_beside(target);
@@ -284,7 +306,12 @@ HANDLE new_temporary(const Path& target, Path& made) {
       return file != INVALID_HANDLE_VALUE;
     });
     if (code == ERROR_SUCCESS) return file;
-    if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) fail("写入", target, code);
+    const bool pending_deletion =
+        code == ERROR_ACCESS_DENIED && GetFileAttributesW(made.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS && !pending_deletion) {
+      fail("写入", target,
+           reason_of_failure(made, out_of_entries(target, code) ? ERROR_CANNOT_MAKE : code));
+    }
   }
 }
 
@@ -346,13 +373,14 @@ class WindowsOutputFile final : public OutputFile {
     if (code != ERROR_SUCCESS) fail("写入", target, code);
     versions().forget(target);
     const std::unique_ptr<Handle> written = std::move(file_);
-    const FileIdentity mine = identity_of(written->get());
+    const std::uint64_t mine = number_of(written->get());
     // While this file is open, no other file can have its number.
     const HANDLE placed = CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (placed == INVALID_HANDLE_VALUE) fail("写入", target, Handle::reason_of_failed_open(target));
     const Handle in_place(placed);
-    if (mine.known() && !(identity_of(in_place.get()) == mine)) {
+    // Both lie in one folder, so on one volume.
+    if (mine != 0 && number_of(in_place.get()) != mine) {
       throw Error(
           Fault::kFileAccess,
           fmt::format("无法写入{}：另一程序同时写入了该文件，已由它的文件取代", text_of(target)));
