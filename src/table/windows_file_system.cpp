@@ -315,6 +315,8 @@ HANDLE new_temporary(const Path& target, Path& made) {
   }
 }
 
+struct Beside {};
+
 class WindowsOutputFile final : public OutputFile {
  public:
   /// An existing file, to be written in place: what is written shows in the copies of the version
@@ -327,7 +329,7 @@ class WindowsOutputFile final : public OutputFile {
 
   /// A temporary of its own beside `target`, which names it in messages. Nothing reads it, so it
   /// has no copies.
-  WindowsOutputFile(const Path& target, bool)
+  WindowsOutputFile(const Path& target, Beside)
       : shown_(target), file_(std::make_unique<Handle>(new_temporary(target, path_))) {}
 
   WindowsOutputFile(const WindowsOutputFile&) = delete;
@@ -421,7 +423,7 @@ class WindowsFileSystem final : public FileSystem {
   }
 
   std::unique_ptr<OutputFile> create_beside(const Path& target) override {
-    return std::make_unique<WindowsOutputFile>(target, true);
+    return std::make_unique<WindowsOutputFile>(target, Beside{});
   }
 
   std::unique_ptr<OutputFile> open_for_update(const Path& file) override {
