@@ -4,11 +4,16 @@
 
 #include <exception>
 
+#include "command_line.h"
 #include "common/installation.h"
 
-namespace {
-
-int install_into(const vemo::Path& folder) {
+int run_tool(const std::vector<std::string>& arguments) {
+  if (arguments.size() != 1 || arguments[0].starts_with('-')) {
+    fmt::print(stderr,
+               "用法：vemo-install 目录\n在目录中建立本系统的工作目录；已有的文件保持不变。\n");
+    return 2;
+  }
+  const vemo::Path folder = vemo::path_of(arguments[0]);
   try {
     const vemo::Folder lj(vemo::system_files(), folder);
     const std::size_t added = vemo::install(vemo::installation_sources(), lj);
@@ -19,22 +24,3 @@ int install_into(const vemo::Path& folder) {
     return 1;
   }
 }
-
-template <typename Character>
-int run(int argc, Character* argv[]) {
-  if (argc != 2 || argv[1][0] == '-') {
-    fmt::print(stderr,
-               "用法：vemo-install 目录\n在目录中建立本系统的工作目录；已有的文件保持不变。\n");
-    return 2;
-  }
-  return install_into(vemo::Path(argv[1]));
-}
-
-}  // namespace
-
-// Windows gives a folder with Chinese in its name whole only in wide characters.
-#ifdef _WIN32
-int wmain(int argc, wchar_t* argv[]) { return run(argc, argv); }
-#else
-int main(int argc, char* argv[]) { return run(argc, argv); }
-#endif

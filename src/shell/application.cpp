@@ -5,6 +5,7 @@
 #include "common/parameters.h"
 #include "shell/commands.h"
 #include "table/error.h"
+#include "table/pending_file.h"
 
 namespace vemo {
 
@@ -41,6 +42,7 @@ bool cApplication::take_start_folder() {
     }
     lock_ = lj.files().try_lock(lj.path());
     if (!lock_) context_.ui.xqts2("本系统已在该工作目录中运行，不能重复启动！");
+    if (lock_) remove_abandoned_temporaries(lj);
   } catch (const Error& error) {
     ErrorHandler(context_.ui, "vemo", error);
   }

@@ -37,6 +37,9 @@ class OutputFile {
   virtual void begin_flush() noexcept = 0;
   /// Returns once all that was written is on the medium.
   virtual void flush() = 0;
+  /// Puts this very file in place of `target`, in one step, and closes it. Throws if, when it is
+  /// done, `target` names another file: one that another program put there meanwhile.
+  virtual void replace(const Path& target) = 0;
 };
 
 /// Held until it is destroyed or the process ends, however it ends.
@@ -52,11 +55,11 @@ class FileSystem {
   virtual ~FileSystem() = default;
 
   virtual std::unique_ptr<FileContents> read(const Path& file) = 0;
-  /// A new, empty file in place of any file of that name.
-  virtual std::unique_ptr<OutputFile> create(const Path& file) = 0;
+  /// A new, empty file beside `target`, under a name that no other writer uses, for replace() to
+  /// put in place of `target`. Its failures name `target`. Unless it is put in place, it is removed
+  /// when it is destroyed.
+  virtual std::unique_ptr<OutputFile> create_beside(const Path& target) = 0;
   virtual std::unique_ptr<OutputFile> open_for_update(const Path& file) = 0;
-  /// Replaces `to` in one step.
-  virtual void rename(const Path& from, const Path& to) = 0;
   /// A missing file is no failure.
   virtual void remove(const Path& file) = 0;
 
@@ -74,6 +77,16 @@ class FileSystem {
 /// The names in `folder`, as the standard library lists them. `error` says why the list ends early,
 /// if it does.
 std::vector<std::string> names_in(const Path& folder, std::error_code& error);
+
+/// A name beside `target` for a writer's temporary: each call gives one that no writer in this or
+/// another process has been given, unless by a chance that exclusive creation then catches.
+Path temporary_beside(const Path& target);
+/// Whether `name` is one that temporary_beside() gives.
+bool is_temporary(std::string_view name);
+
+/// Why a call of the standard library failed, in words for the clerk. Its codes are C library error
+/// numbers or the system's own, as `error` says.
+std::string reason_for(const std::error_code& error);
 
 /// The operating system's own file system.
 FileSystem& system_files();

@@ -2,8 +2,10 @@
 
 #include <fmt/core.h>
 
+#include <atomic>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,42 @@ std::vector<std::string> names_in(const Path& folder, std::error_code& error) {
     names.push_back(text_of(entry->path().filename()));
   }
   return names;
+}
+
+namespace {
+
+constexpr std::string_view kTemporaryMark = ".~";
+constexpr std::string_view kTemporaryEnd = ".tmp";
+
+/// Tells this process's temporaries from those of other processes, on this machine or another
+/// that writes into the same folder.
+std::uint64_t process_tag() {
+  static const std::uint64_t tag = [] {
+    std::random_device source;
+    return (std::uint64_t{source()} << 32) ^ source();
+  }();
+  return tag;
+}
+
+}  // namespace
+
+Path temporary_beside(const Path& target) {
+  static std::atomic<std::uint64_t> serial = 0;
+  return path_of(fmt::format("{}{}{:016x}-{:x}{}", text_of(target), kTemporaryMark, process_tag(),
+                             ++serial, kTemporaryEnd));
+}
+
+bool is_temporary(std::string_view name) {
+  if (!name.ends_with(kTemporaryEnd)) return false;
+  name.remove_suffix(kTemporaryEnd.size());
+  const std::size_t mark = name.rfind(kTemporaryMark);
+  if (mark == std::string_view::npos || mark == 0) return false;
+  const std::string_view tag = name.substr(mark + kTemporaryMark.size());
+  const std::size_t dash = tag.find('-');
+  const auto hexadecimal = [](std::string_view digits) {
+    return !digits.empty() && digits.find_first_not_of("0123456789abcdef") == digits.npos;
+  };
+  return dash == 16 && hexadecimal(tag.substr(0, dash)) && hexadecimal(tag.substr(dash + 1));
 }
 
 Folder::Found Folder::find(std::string_view file) const {

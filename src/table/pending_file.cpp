@@ -1,5 +1,8 @@
 #include "table/pending_file.h"
 
+#include <string>
+#include <vector>
+
 #include "table/error.h"
 
 namespace vemo {
@@ -15,20 +18,8 @@ constexpr std::size_t kBatchSize = 16 * kBufferSize;
 PendingFile::PendingFile(const Folder& folder, std::string_view file, Durability durability)
     : files_(folder.files()),
       target_(folder.locate(file)),
-      // Always the same name, so that what a killed run left is replaced by the next.
-      temporary_(path_of(text_of(target_) + ".tmp")),
       durability_(durability),
-      output_(files_.create(temporary_)) {}
-
-PendingFile::~PendingFile() {
-  if (committed_) return;
-  output_.reset();
-  try {
-    files_.remove(temporary_);
-  } catch (const Error&) {
-    // The failure that led here is the one to report, and the next run replaces the leftover.
-  }
-}
+      output_(files_.create_beside(target_)) {}
 
 void PendingFile::append(std::string_view bytes) {
   buffer_ += bytes;
@@ -50,17 +41,33 @@ void PendingFile::drain() {
 }
 
 void PendingFile::finish() {
-  if (!output_) return;
+  if (finished_) return;
   drain();
   if (durability_ == Durability::kFlushed) output_->flush();
-  output_.reset();
+  finished_ = true;
 }
 
 void PendingFile::commit() {
   finish();
-  files_.rename(temporary_, target_);
-  committed_ = true;
+  const std::unique_ptr<OutputFile> output = std::move(output_);
+  output->replace(target_);
   if (durability_ == Durability::kFlushed) files_.flush_folder(target_.parent_path());
+}
+
+void remove_abandoned_temporaries(const Folder& folder) {
+  FileSystem& files = folder.files();
+  const auto clear = [&](const Path& path) {
+    std::vector<std::string> names = files.list(path);
+    for (const std::string& name : names) {
+      if (is_temporary(name)) files.remove(path / path_of(name));
+    }
+    return names;
+  };
+  try {
+    for (const std::string& name : clear(folder.path())) clear(folder.path() / path_of(name));
+  } catch (const Error&) {
+    // A leftover takes only space, and the next start tries again.
+  }
 }
 
 void write_file(const Folder& folder, std::string_view file, std::string_view bytes,

@@ -16,14 +16,15 @@ enum class Durability {
   kWorkFile,
 };
 
-/// A file that is written beside its target and takes the target's place in one step. Until
-/// commit() the target is untouched, and if commit() is never reached nothing is left behind.
+/// A file that is written beside its target, under a name of its own, and takes the target's place
+/// in one step. Until commit() the target is untouched, and if commit() is never reached nothing is
+/// left behind, unless the program is killed.
 class PendingFile {
  public:
   PendingFile(const Folder& folder, std::string_view file, Durability durability);
   PendingFile(const PendingFile&) = delete;
   PendingFile& operator=(const PendingFile&) = delete;
-  ~PendingFile();
+  ~PendingFile() = default;
 
   void append(std::string_view bytes);
   /// Changes bytes that were appended before.
@@ -32,7 +33,8 @@ class PendingFile {
   /// Does all that can fail for lack of space. A caller that replaces several files finishes every
   /// one before it commits the first.
   void finish();
-  /// Finishes if need be. If it throws, the target is the old file or the whole new one.
+  /// Finishes if need be. If it throws, the target is the old file, the whole new one, or one that
+  /// another program put there meanwhile; if it returns, the target is this new file.
   void commit();
 
  private:
@@ -40,13 +42,17 @@ class PendingFile {
 
   FileSystem& files_;
   Path target_;
-  Path temporary_;
   Durability durability_;
   std::unique_ptr<OutputFile> output_;
   std::string buffer_;
   std::uint64_t written_ = 0;
-  bool committed_ = false;
+  bool finished_ = false;
 };
+
+/// Removes the temporaries that writers killed before they were done left in `folder` and its
+/// subfolders. Only for a folder that this process holds the lock of: the writers that may be at
+/// work there are its own. A temporary that cannot be removed is left for the next time.
+void remove_abandoned_temporaries(const Folder& folder);
 
 /// Replaces `file` by `bytes` in one step.
 void write_file(const Folder& folder, std::string_view file, std::string_view bytes,

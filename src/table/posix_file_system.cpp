@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -20,12 +21,17 @@
 namespace vemo {
 namespace {
 
-std::string reason_for(int code) {
+/// Set only for ENOSPC: whether the drive has run out of file entries rather than of space.
+std::string reason_for(int code, bool out_of_entries = false) {
   switch (code) {
     case ENOENT:
-    case ENOTDIR:
       return "文件或目录不存在";
+    case ENOTDIR:
+      return "路径中有一项是文件，不是目录";
+    case EEXIST:
+      return "已有同名的文件";
     case ENOSPC:
+      return out_of_entries ? "磁盘的文件数已满，不能再建立文件" : "磁盘空间不够";
     case EDQUOT:
       return "磁盘空间不够";
     case EROFS:
@@ -33,6 +39,9 @@ std::string reason_for(int code) {
     case EACCES:
     case EPERM:
       return "没有权限";
+    case EBUSY:
+    case ETXTBSY:
+      return "文件正被其他程序使用";
     case EISDIR:
       return "这是目录，不是文件";
     case EFBIG:
@@ -49,17 +58,31 @@ std::string reason_for(int code) {
               fmt::format("无法{}{}：{}", action, text_of(path), reason_for(code)));
 }
 
+/// As fail(), for a file that could not be made in `folder`.
+[[noreturn]] void fail_to_make(const Path& shown, const Path& folder, int code = errno) {
+  struct statvfs status {};
+  const bool out_of_entries = code == ENOSPC && ::statvfs(folder.c_str(), &status) == 0 &&
+                              status.f_files > 0 && status.f_favail == 0;
+  throw Error(code == ENOENT ? Fault::kFileMissing : Fault::kFileAccess,
+              fmt::format("无法写入{}：{}", text_of(shown), reason_for(code, out_of_entries)));
+}
+
 class Descriptor {
  public:
   Descriptor(const Path& path, int flags, std::string_view action)
       : value_(::open(path.c_str(), flags | O_CLOEXEC, 0666)) {
     if (value_ < 0) fail(action, path);
   }
+  /// Leaves it to the caller to see whether it opened.
+  Descriptor(const Path& path, int flags) : value_(::open(path.c_str(), flags | O_CLOEXEC, 0666)) {}
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() { ::close(value_); }
+  ~Descriptor() {
+    if (value_ >= 0) ::close(value_);
+  }
 
   int get() const { return value_; }
+  bool opened() const { return value_ >= 0; }
 
  private:
   int value_;
@@ -90,32 +113,84 @@ class MappedFile final : public FileContents {
   std::size_t size_ = 0;
 };
 
+struct InPlace {};
+struct Beside {};
+
 class PosixOutputFile final : public OutputFile {
  public:
-  PosixOutputFile(Path path, int flags) : path_(std::move(path)), file_(path_, flags, "写入") {}
+  /// An existing file, to be written in place.
+  PosixOutputFile(const Path& file, InPlace)
+      : path_(file), shown_(file), file_(std::in_place, file, O_WRONLY, "写入") {}
+
+  /// A temporary of its own beside `target`, which names it in messages. A writer never opens a
+  /// file that it did not make, so an existing name is passed over for the next.
+  PosixOutputFile(const Path& target, Beside) : shown_(target) {
+    for (;;) {
+      path_ = temporary_beside(target);
+      file_.emplace(path_, O_WRONLY | O_CREAT | O_EXCL);
+      if (file_->opened()) break;
+      if (errno != EEXIST) fail_to_make(shown_, target.parent_path());
+    }
+    temporary_ = true;
+  }
+  PosixOutputFile(const PosixOutputFile&) = delete;
+  PosixOutputFile& operator=(const PosixOutputFile&) = delete;
+
+  /// A temporary that was never put in place is removed; it is this writer's own.
+  ~PosixOutputFile() override {
+    if (temporary_) ::unlink(path_.c_str());
+  }
 
   void write(std::uint64_t offset, std::string_view bytes) override {
     while (!bytes.empty()) {
       const ssize_t written =
-          ::pwrite(file_.get(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
+          ::pwrite(file_->get(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
       if (written < 0 && errno == EINTR) continue;
-      if (written < 0) fail("写入", path_);
+      if (written < 0) fail("写入", shown_);
       bytes.remove_prefix(static_cast<std::size_t>(written));
       offset += static_cast<std::uint64_t>(written);
     }
   }
 
   void begin_flush() noexcept override {
-    ::sync_file_range(file_.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::sync_file_range(file_->get(), 0, 0, SYNC_FILE_RANGE_WRITE);
   }
 
   void flush() override {
-    if (::fdatasync(file_.get()) != 0) fail("写入", path_);
+    if (::fdatasync(file_->get()) != 0) fail("写入", shown_);
+  }
+
+  void replace(const Path& target) override {
+    // Renaming over a file makes ext4 write the new one out at once, which a work table does not
+    // need and all else has had already. Exchanging the two is just as much one step; the old
+    // file is then this writer's own to remove.
+    struct stat old {};
+    if (::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
+        ::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+      ::unlink(path_.c_str());
+    } else if (::rename(path_.c_str(), target.c_str()) != 0) {
+      fail("写入", target);
+    }
+    temporary_ = false;
+    // This file stays open until here, so no other file can have its number.
+    struct stat written {};
+    struct stat placed {};
+    if (::fstat(file_->get(), &written) != 0 || ::stat(target.c_str(), &placed) != 0) {
+      fail("写入", target);
+    }
+    file_.reset();
+    if (written.st_dev != placed.st_dev || written.st_ino != placed.st_ino) {
+      throw Error(
+          Fault::kFileAccess,
+          fmt::format("无法写入{}：另一程序同时写入了该文件，已由它的文件取代", text_of(target)));
+    }
   }
 
  private:
   Path path_;
-  Descriptor file_;
+  Path shown_;
+  std::optional<Descriptor> file_;
+  bool temporary_ = false;
 };
 
 class PosixLock final : public FolderLock {
@@ -133,25 +208,12 @@ class PosixFileSystem final : public FileSystem {
     return std::make_unique<MappedFile>(file);
   }
 
-  std::unique_ptr<OutputFile> create(const Path& file) override {
-    ::unlink(file.c_str());  // So that a link of that name is not written through.
-    return std::make_unique<PosixOutputFile>(file, O_WRONLY | O_CREAT | O_EXCL);
+  std::unique_ptr<OutputFile> create_beside(const Path& target) override {
+    return std::make_unique<PosixOutputFile>(target, Beside{});
   }
 
   std::unique_ptr<OutputFile> open_for_update(const Path& file) override {
-    return std::make_unique<PosixOutputFile>(file, O_WRONLY);
-  }
-
-  void rename(const Path& from, const Path& to) override {
-    // Renaming over a file makes ext4 write the new one out at once, which a work table does not
-    // need and all else has had already. Exchanging the two is just as much one step.
-    struct stat old {};
-    if (::lstat(to.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
-        ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
-      ::unlink(from.c_str());
-      return;
-    }
-    if (::rename(from.c_str(), to.c_str()) != 0) fail("写入", to);
+    return std::make_unique<PosixOutputFile>(file, InPlace{});
   }
 
   void remove(const Path& file) override {
@@ -194,6 +256,8 @@ class PosixFileSystem final : public FileSystem {
 };
 
 }  // namespace
+
+std::string reason_for(const std::error_code& error) { return reason_for(error.value()); }
 
 FileSystem& system_files() {
   static PosixFileSystem files;

@@ -21,6 +21,11 @@ class WatchedFile final : public OutputFile {
     file_->flush();
   }
 
+  void replace(const Path& target) override {
+    watcher_(FileOperation::kRename, target);
+    file_->replace(target);
+  }
+
  private:
   std::unique_ptr<OutputFile> file_;
   Path path_;
@@ -38,18 +43,14 @@ std::unique_ptr<FileContents> WatchedFileSystem::read(const Path& file) {
   return after_watching(FileOperation::kRead, file).read(file);
 }
 
-std::unique_ptr<OutputFile> WatchedFileSystem::create(const Path& file) {
-  return std::make_unique<WatchedFile>(after_watching(FileOperation::kCreate, file).create(file),
-                                       file, watcher_);
+std::unique_ptr<OutputFile> WatchedFileSystem::create_beside(const Path& target) {
+  return std::make_unique<WatchedFile>(
+      after_watching(FileOperation::kCreate, target).create_beside(target), target, watcher_);
 }
 
 std::unique_ptr<OutputFile> WatchedFileSystem::open_for_update(const Path& file) {
   return std::make_unique<WatchedFile>(
       after_watching(FileOperation::kOpenForUpdate, file).open_for_update(file), file, watcher_);
-}
-
-void WatchedFileSystem::rename(const Path& from, const Path& to) {
-  after_watching(FileOperation::kRename, to).rename(from, to);
 }
 
 void WatchedFileSystem::remove(const Path& file) {

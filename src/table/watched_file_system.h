@@ -13,6 +13,7 @@ enum class FileOperation {
   kOpenForUpdate,
   kWrite,
   kFlush,
+  /// An output file put in place of its target.
   kRename,
   kRemove,
   kList,
@@ -32,9 +33,8 @@ class WatchedFileSystem : public FileSystem {
       : files_(files), watcher_(std::move(watcher)) {}
 
   std::unique_ptr<FileContents> read(const Path& file) override;
-  std::unique_ptr<OutputFile> create(const Path& file) override;
+  std::unique_ptr<OutputFile> create_beside(const Path& target) override;
   std::unique_ptr<OutputFile> open_for_update(const Path& file) override;
-  void rename(const Path& from, const Path& to) override;
   void remove(const Path& file) override;
   std::vector<std::string> list(const Path& folder) override;
   void create_folder(const Path& folder) override;

@@ -2,19 +2,24 @@
 //
 // Windows refuses to replace or delete a file while any program has it mapped, and a table is
 // replaced while the old one is still read. So a file is read into memory whole, and no handle
-// stays open once a call returns. What this process writes into a file is copied into the copies
-// of that file read before, as a shared mapping would show it; the file is told by its identity,
-// not its name, so that a copy of a file that has been replaced is left as it was.
+// stays open once a call returns. What this process writes into a file in place is copied into
+// the copies of that file read before, as a shared mapping would show it. Which version of a file
+// a path names is the program's own record, which it ends when it replaces or removes the file:
+// the numbers that volumes give files are reused once a file is gone, by ext4 under Wine and by
+// FAT on USB sticks and diskettes, so they cannot tell an old version from a new file.
 
 #include <fmt/core.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "table/error.h"
 #include "table/file_system.h"
@@ -37,7 +42,7 @@ std::string system_message(DWORD code) {
   return message.empty() ? fmt::format("系统错误{}", code) : text_of(Path(message));
 }
 
-std::string reason_for(DWORD code) {
+std::string reason_for_code(DWORD code) {
   switch (code) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
@@ -56,6 +61,11 @@ std::string reason_for(DWORD code) {
       return "文件正被其他程序使用";
     case ERROR_DIRECTORY:
       return "这是目录，不是文件";
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return "已有同名的文件";
+    case ERROR_CANNOT_MAKE:
+      return "磁盘或目录的文件数已满，不能再建立文件";
     case ERROR_NOT_READY:
       return "驱动器没有准备好";
     case ERROR_FILE_TOO_LARGE:
@@ -77,10 +87,77 @@ bool is_missing(DWORD code) {
 
 [[noreturn]] void fail(std::string_view action, const Path& path, DWORD code = GetLastError()) {
   throw Error(is_missing(code) ? Fault::kFileMissing : Fault::kFileAccess,
-              fmt::format("无法{}{}：{}", action, text_of(path), reason_for(code)));
+              fmt::format("无法{}{}：{}", action, text_of(path), reason_for_code(code)));
+}
+
+/// The standard library reports C library error numbers as such, and Windows codes as the
+/// system's; the same number means other things in the two.
+bool is_missing(const std::error_code& error) {
+  if (error.category() == std::generic_category()) {
+    return error.value() == ENOENT || error.value() == ENOTDIR;
+  }
+  return is_missing(static_cast<DWORD>(error.value()));
+}
+
+[[noreturn]] void fail(std::string_view action, const Path& path, const std::error_code& error) {
+  throw Error(is_missing(error) ? Fault::kFileMissing : Fault::kFileAccess,
+              fmt::format("无法{}{}：{}", action, text_of(path), reason_for(error)));
 }
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+/// How long a replacement waits for another program, such as a virus scanner, to let go of the
+/// file that it replaces, or of one of that name that it holds for deletion.
+constexpr int kTries = 20;
+constexpr DWORD kPause = 50;
+
+/// Whether another program holds `path` open. Windows will not replace or remove such a file even
+/// where that program shares it for deletion.
+bool held_by_another(const Path& path) {
+  const HANDLE probe = CreateFileW(path.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    CloseHandle(probe);
+    return false;
+  }
+  return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+/// Calls `attempt` until it succeeds or fails for another reason than a file that another program
+/// holds, for a while. Returns the last code, and gives a file still held its own reason.
+template <typename Attempt>
+DWORD retried_while_held(const Path& path, const Attempt& attempt) {
+  for (int tries = 1;; ++tries) {
+    if (attempt()) return ERROR_SUCCESS;
+    const DWORD code = GetLastError();
+    const bool held = code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION;
+    if (!held) return code;
+    if (tries == kTries) return held_by_another(path) ? ERROR_SHARING_VIOLATION : code;
+    Sleep(kPause);
+  }
+}
+
+std::error_code system_error_code(DWORD code) {
+  return {static_cast<int>(code), std::system_category()};
+}
+
+/// Why a call on `path` failed with `code`, told more closely where Windows says it only vaguely:
+/// a folder where a file was wanted, or a file where a folder belongs.
+std::error_code reason_of_failure(const Path& path, DWORD code) {
+  const DWORD kind = GetFileAttributesW(path.c_str());
+  if (kind != INVALID_FILE_ATTRIBUTES && (kind & FILE_ATTRIBUTE_DIRECTORY)) {
+    return system_error_code(ERROR_DIRECTORY);
+  }
+  if (code == ERROR_PATH_NOT_FOUND) {
+    for (Path folder = path.parent_path(); folder.has_relative_path();
+         folder = folder.parent_path()) {
+      const DWORD above = GetFileAttributesW(folder.c_str());
+      if (above == INVALID_FILE_ATTRIBUTES) continue;
+      if (!(above & FILE_ATTRIBUTE_DIRECTORY)) return {ENOTDIR, std::generic_category()};
+      break;
+    }
+  }
+  return system_error_code(code);
+}
 
 class Handle {
  public:
@@ -88,80 +165,88 @@ class Handle {
          DWORD attributes = FILE_ATTRIBUTE_NORMAL)
       : value_(CreateFileW(path.c_str(), access, kShareAll, nullptr, disposition, attributes,
                            nullptr)) {
-    if (value_ == INVALID_HANDLE_VALUE) {
-      const DWORD code = GetLastError();
-      const DWORD kind = GetFileAttributesW(path.c_str());
-      const bool folder = kind != INVALID_FILE_ATTRIBUTES && (kind & FILE_ATTRIBUTE_DIRECTORY);
-      fail(action, path, folder ? ERROR_DIRECTORY : code);
-    }
+    if (value_ == INVALID_HANDLE_VALUE) fail(action, path, reason_of_failed_open(path));
   }
+  /// Takes a handle that is open.
+  explicit Handle(HANDLE value) : value_(value) {}
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
   ~Handle() { CloseHandle(value_); }
 
   HANDLE get() const { return value_; }
 
+  /// Why CreateFileW just failed on `path`.
+  static std::error_code reason_of_failed_open(const Path& path) {
+    return reason_of_failure(path, GetLastError());
+  }
+
  private:
   HANDLE value_;
 };
 
-/// A file as the volume knows it, whatever it is named; by its full name where the volume gives
-/// files no numbers.
-struct FileIdentity {
-  DWORD volume = 0;
-  DWORD high = 0;
-  DWORD low = 0;
-  std::wstring name;
-  auto operator<=>(const FileIdentity&) const = default;
-};
-
-FileIdentity identity_of(const Handle& file, const Path& path) {
+/// A file as its volume numbers it: no two files that exist at once on one volume share the
+/// number. Zero where the volume gives files no numbers.
+std::uint64_t number_of(HANDLE file) {
   BY_HANDLE_FILE_INFORMATION information{};
-  if (GetFileInformationByHandle(file.get(), &information) &&
-      (information.nFileIndexHigh | information.nFileIndexLow) != 0) {
-    return {information.dwVolumeSerialNumber, information.nFileIndexHigh,
-            information.nFileIndexLow};
-  }
+  if (!GetFileInformationByHandle(file, &information)) return 0;
+  return (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
+}
+
+/// How the program's record names a path: in full, without regard to case.
+std::wstring key_of(const Path& path) {
   std::wstring name = std::filesystem::absolute(path).lexically_normal().wstring();
   CharLowerBuffW(name.data(), static_cast<DWORD>(name.size()));
-  return {.name = std::move(name)};
+  return name;
 }
 
 class CopyInMemory;
 
-/// The copies in memory that are alive, by the file they were read from.
-class LiveCopies {
+/// The copies in memory of one version of a file.
+struct Version {
+  std::vector<CopyInMemory*> copies;
+};
+
+/// Which version of a file each path names, as far as this program has read or written it, and
+/// the copies in memory of each version that are alive.
+class Versions {
  public:
-  void add(FileIdentity file, CopyInMemory* copy) {
+  /// The version that `path` names now.
+  std::shared_ptr<Version> current(const Path& path) {
     const std::lock_guard lock(mutex_);
-    copies_.emplace(file, copy);
+    std::shared_ptr<Version>& version = current_[key_of(path)];
+    if (!version) version = std::make_shared<Version>();
+    return version;
   }
-  void remove(FileIdentity file, CopyInMemory* copy) {
+  /// `path` names a new file, or none: the copies of the old version keep what they hold.
+  void forget(const Path& path) {
     const std::lock_guard lock(mutex_);
-    const auto [first, end] = copies_.equal_range(file);
-    for (auto each = first; each != end; ++each) {
-      if (each->second == copy) {
-        copies_.erase(each);
-        return;
-      }
-    }
+    current_.erase(key_of(path));
   }
-  /// Shows `bytes`, written at `offset` of `file`, in the copies of that file.
-  void written(FileIdentity file, std::uint64_t offset, std::string_view bytes);
+
+  void add(Version& version, CopyInMemory* copy) {
+    const std::lock_guard lock(mutex_);
+    version.copies.push_back(copy);
+  }
+  void remove(Version& version, CopyInMemory* copy) {
+    const std::lock_guard lock(mutex_);
+    std::erase(version.copies, copy);
+  }
+  /// Shows `bytes`, written at `offset` of a file, in the copies of its version.
+  void written(Version& version, std::uint64_t offset, std::string_view bytes);
 
  private:
   std::mutex mutex_;
-  std::multimap<FileIdentity, CopyInMemory*> copies_;
+  std::map<std::wstring, std::shared_ptr<Version>> current_;
 };
 
-LiveCopies& live_copies() {
-  static LiveCopies copies;
-  return copies;
+Versions& versions() {
+  static Versions all;
+  return all;
 }
 
 class CopyInMemory final : public FileContents {
  public:
-  explicit CopyInMemory(const Path& path) {
+  explicit CopyInMemory(const Path& path) : version_(versions().current(path)) {
     const Handle file(path, GENERIC_READ, OPEN_EXISTING, "读取");
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size)) fail("读取", path);
@@ -175,12 +260,11 @@ class CopyInMemory final : public FileContents {
       done += read;
     }
     bytes_.resize(done);
-    identity_ = identity_of(file, path);
-    live_copies().add(identity_, this);
+    versions().add(*version_, this);
   }
   CopyInMemory(const CopyInMemory&) = delete;
   CopyInMemory& operator=(const CopyInMemory&) = delete;
-  ~CopyInMemory() override { live_copies().remove(identity_, this); }
+  ~CopyInMemory() override { versions().remove(*version_, this); }
 
   std::string_view bytes() const override { return bytes_; }
 
@@ -191,22 +275,73 @@ class CopyInMemory final : public FileContents {
   }
 
  private:
+  std::shared_ptr<Version> version_;
   std::string bytes_;
-  FileIdentity identity_;
 };
 
-void LiveCopies::written(FileIdentity file, std::uint64_t offset, std::string_view bytes) {
+void Versions::written(Version& version, std::uint64_t offset, std::string_view bytes) {
   const std::lock_guard lock(mutex_);
-  const auto [first, end] = copies_.equal_range(file);
-  for (auto each = first; each != end; ++each) each->second->written(offset, bytes);
+  for (CopyInMemory* copy : version.copies) copy->written(offset, bytes);
 }
+
+/// Whether a new, empty file beside `target` failed for lack of space although the drive has space:
+/// an empty file needs only an entry, and a volume that has no more entries says it is full.
+bool out_of_entries(const Path& target, DWORD code) {
+  constexpr std::uint64_t kRoomForEntries = std::uint64_t{1} << 20;
+  ULARGE_INTEGER free{};
+  return (code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL) &&
+         GetDiskFreeSpaceExW(target.parent_path().c_str(), &free, nullptr, nullptr) &&
+         free.QuadPart >= kRoomForEntries;
+}
+
+/// A writer's own temporary beside `target`, made new. An existing name is passed over for the
+/// next; so is a name that another program holds for deletion, after a wait as a replacement has.
+HANDLE new_temporary(const Path& target, Path& made) {
+  for (;;) {
+    made = temporary_beside(target);
+    HANDLE file = INVALID_HANDLE_VALUE;
+    const DWORD code = retried_while_held(made, [&] {
+      file = CreateFileW(made.c_str(), GENERIC_WRITE | DELETE, kShareAll, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+      return file != INVALID_HANDLE_VALUE;
+    });
+    if (code == ERROR_SUCCESS) return file;
+    const bool pending_deletion =
+        code == ERROR_ACCESS_DENIED && GetFileAttributesW(made.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS && !pending_deletion) {
+      fail("写入", target,
+           reason_of_failure(made, out_of_entries(target, code) ? ERROR_CANNOT_MAKE : code));
+    }
+  }
+}
+
+struct Beside {};
 
 class WindowsOutputFile final : public OutputFile {
  public:
-  WindowsOutputFile(Path path, DWORD disposition)
-      : path_(std::move(path)),
-        file_(path_, GENERIC_WRITE, disposition, "写入"),
-        identity_(identity_of(file_, path_)) {}
+  /// An existing file, to be written in place: what is written shows in the copies of the version
+  /// that its path names.
+  explicit WindowsOutputFile(const Path& file)
+      : path_(file),
+        shown_(file),
+        version_(versions().current(file)),
+        file_(std::make_unique<Handle>(file, GENERIC_WRITE, OPEN_EXISTING, "写入")) {}
+
+  /// A temporary of its own beside `target`, which names it in messages. Nothing reads it, so it
+  /// has no copies.
+  WindowsOutputFile(const Path& target, Beside)
+      : shown_(target), file_(std::make_unique<Handle>(new_temporary(target, path_))) {}
+
+  WindowsOutputFile(const WindowsOutputFile&) = delete;
+  WindowsOutputFile& operator=(const WindowsOutputFile&) = delete;
+
+  /// A temporary that was never put in place is removed; it is this writer's own.
+  ~WindowsOutputFile() override {
+    if (!version_ && file_) {
+      file_.reset();
+      DeleteFileW(path_.c_str());
+    }
+  }
 
   void write(std::uint64_t offset, std::string_view bytes) override {
     const std::string_view all = bytes;
@@ -217,23 +352,48 @@ class WindowsOutputFile final : public OutputFile {
       at.Offset = static_cast<DWORD>(offset);
       at.OffsetHigh = static_cast<DWORD>(offset >> 32);
       DWORD written = 0;
-      if (!WriteFile(file_.get(), bytes.data(), wanted, &written, &at)) fail("写入", path_);
+      if (!WriteFile(file_->get(), bytes.data(), wanted, &written, &at)) fail("写入", shown_);
       bytes.remove_prefix(written);
       offset += written;
     }
-    live_copies().written(identity_, start, all);
+    if (version_) versions().written(*version_, start, all);
   }
 
   void begin_flush() noexcept override {}
 
   void flush() override {
-    if (!FlushFileBuffers(file_.get())) fail("写入", path_);
+    if (!FlushFileBuffers(file_->get())) fail("写入", shown_);
+  }
+
+  void replace(const Path& target) override {
+    // This file stays open, and other programs may rename it meanwhile only because it is shared
+    // for deletion: none does, since its name is this writer's own.
+    const DWORD code = retried_while_held(target, [&] {
+      return MoveFileExW(path_.c_str(), target.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    });
+    if (code != ERROR_SUCCESS) fail("写入", target, code);
+    versions().forget(target);
+    const std::unique_ptr<Handle> written = std::move(file_);
+    const std::uint64_t mine = number_of(written->get());
+    // While this file is open, no other file can have its number.
+    const HANDLE placed = CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (placed == INVALID_HANDLE_VALUE) fail("写入", target, Handle::reason_of_failed_open(target));
+    const Handle in_place(placed);
+    // Both lie in one folder, so on one volume.
+    if (mine != 0 && number_of(in_place.get()) != mine) {
+      throw Error(
+          Fault::kFileAccess,
+          fmt::format("无法写入{}：另一程序同时写入了该文件，已由它的文件取代", text_of(target)));
+    }
   }
 
  private:
   Path path_;
-  Handle file_;
-  FileIdentity identity_;
+  Path shown_;
+  std::shared_ptr<Version> version_;
+  std::unique_ptr<Handle> file_;
 };
 
 class WindowsLock final : public FolderLock {
@@ -256,59 +416,39 @@ class WindowsLock final : public FolderLock {
   Handle file_;
 };
 
-/// How long a replacement waits for another program, such as a virus scanner, to let go of the
-/// file that it replaces.
-constexpr int kReplaceTries = 20;
-constexpr DWORD kReplacePause = 50;
-
 class WindowsFileSystem final : public FileSystem {
  public:
   std::unique_ptr<FileContents> read(const Path& file) override {
     return std::make_unique<CopyInMemory>(file);
   }
 
-  std::unique_ptr<OutputFile> create(const Path& file) override {
-    DeleteFileW(file.c_str());  // A new file, not the old one emptied.
-    return std::make_unique<WindowsOutputFile>(file, CREATE_ALWAYS);
+  std::unique_ptr<OutputFile> create_beside(const Path& target) override {
+    return std::make_unique<WindowsOutputFile>(target, Beside{});
   }
 
   std::unique_ptr<OutputFile> open_for_update(const Path& file) override {
-    return std::make_unique<WindowsOutputFile>(file, OPEN_EXISTING);
-  }
-
-  void rename(const Path& from, const Path& to) override {
-    for (int attempt = 1;; ++attempt) {
-      if (MoveFileExW(from.c_str(), to.c_str(),
-                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return;
-      }
-      const DWORD code = GetLastError();
-      const bool held = code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION;
-      if (!held || attempt == kReplaceTries) fail("写入", to, code);
-      Sleep(kReplacePause);
-    }
+    return std::make_unique<WindowsOutputFile>(file);
   }
 
   void remove(const Path& file) override {
-    if (DeleteFileW(file.c_str())) return;
-    const DWORD code = GetLastError();
-    if (!is_missing(code)) fail("删除", file, code);
+    const DWORD code = retried_while_held(file, [&] { return DeleteFileW(file.c_str()); });
+    if (code == ERROR_SUCCESS) versions().forget(file);
+    if (code != ERROR_SUCCESS && !is_missing(code)) fail("删除", file, code);
   }
 
   std::vector<std::string> list(const Path& folder) override {
     std::error_code error;
     std::vector<std::string> names = names_in(folder, error);
-    if (error && !is_missing(static_cast<DWORD>(error.value())) &&
-        error.value() != ERROR_DIRECTORY) {
-      fail("读取", folder, static_cast<DWORD>(error.value()));
-    }
+    const bool not_a_folder =
+        error.category() == std::system_category() && error.value() == ERROR_DIRECTORY;
+    if (error && !is_missing(error) && !not_a_folder) fail("读取", folder, error);
     return names;
   }
 
   void create_folder(const Path& folder) override {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error) fail("建立", folder, static_cast<DWORD>(error.value()));
+    if (error) fail("建立", folder, error);
   }
 
   // A replacement is written through to the medium as it is made.
@@ -334,6 +474,25 @@ class WindowsFileSystem final : public FileSystem {
 };
 
 }  // namespace
+
+std::string reason_for(const std::error_code& error) {
+  if (error.category() != std::generic_category()) {
+    return reason_for_code(static_cast<DWORD>(error.value()));
+  }
+  if (error.value() == ENOTDIR) return "路径中有一项是文件，不是目录";
+  // The C library's numbers, by the Windows codes that mean the same.
+  static constexpr std::pair<int, DWORD> kSame[] = {
+      {ENOENT, ERROR_FILE_NOT_FOUND}, {EEXIST, ERROR_FILE_EXISTS},
+      {ENOSPC, ERROR_DISK_FULL},      {EACCES, ERROR_ACCESS_DENIED},
+      {EPERM, ERROR_ACCESS_DENIED},   {EBUSY, ERROR_SHARING_VIOLATION},
+      {EROFS, ERROR_WRITE_PROTECT},   {EISDIR, ERROR_DIRECTORY},
+      {EFBIG, ERROR_FILE_TOO_LARGE},  {EIO, ERROR_CRC},
+  };
+  for (const auto& [number, code] : kSame) {
+    if (number == error.value()) return reason_for_code(code);
+  }
+  return std::generic_category().message(error.value());
+}
 
 FileSystem& system_files() {
   static WindowsFileSystem files;

@@ -30,20 +30,26 @@ TEST_F(TransferForm, APeriodThatIsUnsetOrNoFileNameClosesIt) {
 }
 
 TEST_F(TransferForm, AnUntouchedFolderBoxIsTheFirstDrive) {
+  add(kAnnualUnits, {unit("A")});
 #ifdef _WIN32
-  const std::string first_drive = "c:\\";
+  // A user without administrator's rights cannot write there, and a test writes only into its own
+  // folders: the backup is declined at the prompt.
+  ui.act().escape().act();
+  xq21(context);
+  ui.drop_script();
+  EXPECT_THAT(ui.said, ElementsAre("数据将备份在目录c:\\下，请按回车键继续 !",
+                                   "程序被中止执行, 请按回车键继续 !"));
 #else
   // Where drives have no letters, the user's home stands for the first one.
   const std::string first_drive = aa;
   const std::string home = std::getenv("HOME");
   setenv("HOME", text_of(medium.path()).c_str(), 1);
   const std::shared_ptr<void> restore(nullptr, [&](void*) { setenv("HOME", home.c_str(), 1); });
-#endif
-  add(kAnnualUnits, {unit("A")});
   ui.act().act().close();
   xq21(context);
   EXPECT_THAT(ui.said, Contains("数据将备份在目录" + first_drive + "下，请按回车键继续 !"));
   EXPECT_TRUE(Folder(system_files(), path_of(first_drive)).has("vemo16.dbf"));
+#endif
 }
 
 TEST_F(TransferForm, WithoutAFolderAMergeIsRefusedAndABackupGoesToTheStartFolder) {

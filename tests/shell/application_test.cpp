@@ -5,6 +5,7 @@
 #include "shell/commands.h"
 #include "shell/menu.h"
 #include "support/office.h"
+#include "table/pending_file.h"
 
 namespace vemo {
 namespace {
@@ -48,6 +49,19 @@ TEST_F(Application, RefusesToStartOutsideAStartFolderOrASecondTime) {
   EXPECT_TRUE(goapp.run_menu());
   EXPECT_FALSE(cApplication(context, *this).run_by_name("m20"));
   EXPECT_THAT(ui.messages, ElementsAre(HasSubstr("vemo-install"), HasSubstr("不能重复启动")));
+}
+
+TEST_F(Application, TheTemporariesThatKilledWritersLeftInTheStartFolderGoAtTheNextStart) {
+  // As a writer killed before it put its file in place, or before it removed the old one, leaves
+  // them.
+  const Lines leftovers = {text_of(temporary_beside("data.dbf")),
+                           text_of(temporary_beside(path_of("ld/vemo.dbf")))};
+  const Lines others = {"ld/vemo.dbf.tmp", "ld/notes.~1.tmp", "sjbf/vemo.dbf"};
+  for (const std::string& file : leftovers) write_file(lj, file, "left over");
+  for (const std::string& file : others) write_file(lj, file, "the user's");
+  EXPECT_TRUE(goapp.run_by_name("m20"));
+  for (const std::string& file : leftovers) EXPECT_FALSE(lj.has(file)) << file;
+  for (const std::string& file : others) EXPECT_TRUE(lj.has(file)) << file;
 }
 
 void expect_commands_behind(const std::vector<MenuItem>& items) {

@@ -85,9 +85,9 @@ class NothingIsLost : public ::testing::TestWithParam<Case> {
   }
 
   /// Runs the command, calling `before_operation` before each of its file operations.
-  Lines run(const std::function<void()>& before_operation) const {
-    WatchedFileSystem files(system_files(),
-                            [&](FileOperation, const Path&) { before_operation(); });
+  Lines run(const std::function<void(FileOperation)>& before_operation) const {
+    WatchedFileSystem files(
+        system_files(), [&](FileOperation operation, const Path&) { before_operation(operation); });
     ScriptedUi ui;
     GetParam().script(ui, office.medium.path());
     run_by_name({{files, office.lj.path()}, ui}, GetParam().command);
@@ -113,30 +113,41 @@ TEST_P(NothingIsLost, WhicheverFileOperationFails) {
   // What the files hold between two operations is also what a killed program would leave.
   std::vector<Lines> sound = {state()};
   std::size_t operations = 0;
+  std::size_t locked_at = 0;
   const auto note_state = [&] {
     if (state() != sound.back()) sound.push_back(state());
   };
-  run([&] {
+  run([&](FileOperation operation) {
+    if (operation == FileOperation::kLock) locked_at = operations + 1;
     ++operations;
     note_state();
   });
   note_state();
   ASSERT_EQ(sound.size(), GetParam().changes + 1);
+  // Once it holds the lock, the program looks for what killed writers left in the start folder and
+  // each of its subfolders. A failure there leaves the leftovers for the next start.
+  const std::size_t looked_for_leftovers =
+      locked_at + 1 + office.lj.files().list(office.lj.path()).size();
 
   for (std::size_t failing = 1; failing <= operations; ++failing) {
     SCOPED_TRACE(failing);
     restore();
     std::size_t count = 0;
-    const Lines messages = run([&] {
+    const Lines messages = run([&](FileOperation) {
       if (++count == failing) throw Error(Fault::kFileAccess, "磁盘读写错误");
     });
     // A later run may have less to do than the first, which emptied the summaries.
     if (count < failing) break;
+    if (failing > locked_at && failing <= looked_for_leftovers) {
+      ASSERT_THAT(messages, Not(Contains(HasSubstr("错误"))));
+      ASSERT_TRUE(state() == sound.back());
+      continue;
+    }
     ASSERT_THAT(messages, ElementsAre(HasSubstr("磁盘读写错误")));
     ASSERT_TRUE(std::count(sound.begin(), sound.end(), state()) == 1);
     ASSERT_THAT(temporary_files(), IsEmpty());
 
-    ASSERT_THAT(run([] {}), Not(Contains(HasSubstr("错误"))));
+    ASSERT_THAT(run([](FileOperation) {}), Not(Contains(HasSubstr("错误"))));
     ASSERT_TRUE(state() == sound.back());
   }
 }

@@ -1,0 +1,303 @@
+// The operating system's file layer, which behaves alike on both systems.
+
+#include <fmt/core.h>
+
+#include <cerrno>
+#include <chrono>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "race_file.h"
+#include "support/office.h"
+#include "table/error.h"
+#include "table/pending_file.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace vemo {
+namespace {
+
+class Files : public ::testing::Test {
+ protected:
+  std::string bytes_of(std::string_view file) const {
+    return std::string(folder.read(file)->bytes());
+  }
+  std::string failure(std::string_view action, std::string_view file,
+                      std::string_view reason) const {
+    return fmt::format("无法{}{}：{}", action, text_of(folder.locate(file)), reason);
+  }
+
+  TemporaryFolder folder;
+};
+
+TEST_F(Files, ACopyInMemoryKeepsToTheVersionThatItRead) {
+  std::shared_ptr<const FileContents> removed;
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    write_file(folder, "t.dbf", "old version");
+    const std::shared_ptr<const FileContents> old = folder.read("t.dbf");
+    write_file(folder, "t.dbf", "new version");
+    const std::shared_ptr<const FileContents> current = folder.read("t.dbf");
+    // New files, which a volume numbers as it numbered the files that are gone.
+    for (int other = 0; other < 3; ++other) {
+      write_file(folder, fmt::format("other{}.dbf", other), "XXXXXXXXXXX");
+    }
+    const std::shared_ptr<const FileContents> other = folder.read("other0.dbf");
+    folder.files().open_for_update(folder.locate("t.dbf"))->write(0, "NEW");
+
+    EXPECT_EQ(old->bytes(), "old version");
+    EXPECT_EQ(current->bytes(), "NEW version");
+    EXPECT_EQ(other->bytes(), "XXXXXXXXXXX");
+    if (removed) {
+      EXPECT_EQ(removed->bytes(), "NEW version");
+    }
+    // Removed, and in the next round made anew.
+    folder.remove("t.dbf");
+    removed = current;
+  }
+}
+
+TEST_F(Files, EachFailureGivesItsOwnReason) {
+  write_file(folder, "file", "not a folder");
+  const std::string not_a_folder = "路径中有一项是文件，不是目录";
+  EXPECT_THAT(folder.files().list(folder.locate("file")), IsEmpty());
+  EXPECT_EQ(error_of([&] { folder.create_folder("file/sub"); }),
+            failure("建立", "file/sub", not_a_folder));
+  EXPECT_EQ(error_of([&] { write_file(folder, "file/t.dbf", ""); }),
+            failure("写入", "file/t.dbf", not_a_folder));
+  EXPECT_EQ(error_of([&] { folder.files().read(folder.path()); }),
+            fmt::format("无法读取{}：这是目录，不是文件", text_of(folder.path())));
+  EXPECT_EQ(error_of([&] { folder.files().open_for_update(folder.locate("none.dbf")); }),
+            failure("写入", "none.dbf", "文件或目录不存在"));
+
+  // The standard library's codes, which are the C library's or the system's own.
+  const auto errno_code = [](int value) { return std::error_code(value, std::generic_category()); };
+  const std::pair<std::error_code, std::string> reasons[] = {
+      {errno_code(ENOSPC), "磁盘空间不够"},
+      {errno_code(ENOTDIR), not_a_folder},
+      {errno_code(EACCES), "没有权限"},
+      {errno_code(ENOENT), "文件或目录不存在"},
+      {errno_code(EEXIST), "已有同名的文件"},
+#ifdef _WIN32
+      {std::error_code(ERROR_DISK_FULL, std::system_category()), "磁盘空间不够"},
+      {std::error_code(ERROR_CANNOT_MAKE, std::system_category()),
+       "磁盘或目录的文件数已满，不能再建立文件"},
+      {std::error_code(ERROR_SHARING_VIOLATION, std::system_category()), "文件正被其他程序使用"},
+      {std::error_code(ERROR_ACCESS_DENIED, std::system_category()), "没有权限"},
+#endif
+  };
+  for (const auto& [code, reason] : reasons) EXPECT_EQ(reason_for(code), reason) << code;
+}
+
+TEST_F(Files, AFileThatAnotherProgramHoldsOpen) {
+  write_file(folder, "held.dbf", "old");
+  const Path held = folder.locate("held.dbf");
+#ifdef _WIN32
+  for (const DWORD sharing :
+       {DWORD{0}, DWORD{FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE}}) {
+    SCOPED_TRACE(sharing);
+    const HANDLE holder = CreateFileW(held.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const std::string replaced = error_of([&] { write_file(folder, "held.dbf", "new"); });
+    const std::string read = error_of([&] { folder.read("held.dbf"); });
+    CloseHandle(holder);
+    const std::string in_use = failure("写入", "held.dbf", "文件正被其他程序使用");
+    if (sharing == 0) {
+      EXPECT_EQ(replaced, in_use);
+      EXPECT_EQ(read, failure("读取", "held.dbf", "文件正被其他程序使用"));
+    } else {
+      // Whether Windows replaces a file that is open, shared for deletion, depends on its version
+      // and the volume; Wine does not.
+      EXPECT_THAT(replaced, testing::AnyOf("no error", in_use));
+      EXPECT_EQ(read, "no error");
+    }
+    EXPECT_EQ(bytes_of("held.dbf"), replaced == in_use ? "old" : "new");
+  }
+#else
+  // No program can keep another from replacing a file here.
+  const int holder = ::open(held.c_str(), O_RDONLY);
+  ASSERT_GE(holder, 0);
+  write_file(folder, "held.dbf", "new");
+  ::close(holder);
+  EXPECT_EQ(bytes_of("held.dbf"), "new");
+#endif
+  EXPECT_THAT(folder.files().list(folder.path()), ElementsAre("held.dbf"));
+}
+
+/// The name that the next writer of `target` in this process makes its temporary under.
+Path next_temporary(const Path& target) {
+  const std::string given = text_of(temporary_beside(target));
+  const std::size_t serial_at = given.rfind('-') + 1;
+  const std::size_t serial =
+      std::stoul(given.substr(serial_at, given.size() - serial_at - 4), nullptr, 16);
+  return path_of(fmt::format("{}{:x}.tmp", given.substr(0, serial_at), serial + 1));
+}
+
+TEST_F(Files, AWriterMakesItsTemporaryUnderANameOfItsOwnAndRemovesNoOther) {
+  const Path target = folder.locate("t.dbf");
+  EXPECT_NE(temporary_beside(target), temporary_beside(target));
+  for (const Path& name : {temporary_beside(target), temporary_beside(folder.locate("统计 表"))}) {
+    EXPECT_TRUE(is_temporary(text_of(name.filename()))) << name;
+  }
+  for (const char* name : {"t.dbf.tmp", "t.dbf", ".~0123456789abcdef-1.tmp", "t.~0123-1.tmp",
+                           "t.~0123456789abcdeg-1.tmp", "t.~0123456789abcdef-.tmp"}) {
+    EXPECT_FALSE(is_temporary(name)) << name;
+  }
+
+  // A file under the name that the next writer would take is another's, and stays as it is.
+  const Path taken = next_temporary(target);
+  write_file(folder, text_of(taken.filename()), "theirs");
+  write_file(folder, "t.dbf", "mine");
+  EXPECT_EQ(bytes_of("t.dbf"), "mine");
+  EXPECT_EQ(bytes_of(text_of(taken.filename())), "theirs");
+
+  // A writer that fails removes its own temporary, and no other.
+  {
+    PendingFile unfinished(folder, "t.dbf", Durability::kFlushed);
+    unfinished.append("half");
+  }
+  EXPECT_THAT(folder.files().list(folder.path()).size(), 2);
+  EXPECT_EQ(bytes_of("t.dbf"), "mine");
+}
+
+#ifdef _WIN32
+TEST_F(Files, ANameThatAnotherProgramHoldsForDeletionIsWaitedFor) {
+  const Path target = folder.locate("t.dbf");
+  const Path pending = next_temporary(target);
+  const HANDLE holder = CreateFileW(pending.c_str(), GENERIC_WRITE | DELETE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(DeleteFileW(pending.c_str()));
+  std::thread letting_go([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    CloseHandle(holder);
+  });
+  const std::string error = error_of([&] { write_file(folder, "t.dbf", "new"); });
+  letting_go.join();
+  EXPECT_EQ(error, "no error");
+  EXPECT_EQ(bytes_of("t.dbf"), "new");
+}
+#endif
+
+/// Another process of a program beside this one.
+class Process {
+ public:
+  Process(const std::string& program, const std::vector<std::string>& arguments) {
+    const Path path = program_folder() / path_of(program);
+#ifdef _WIN32
+    std::wstring line = L"\"" + path.wstring() + L".exe\"";
+    for (const std::string& argument : arguments)
+      line += L" \"" + path_of(argument).wstring() + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION started{};
+    const std::wstring file = path.wstring() + L".exe";
+    if (!CreateProcessW(file.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &started)) {
+      throw std::runtime_error("cannot start " + program);
+    }
+    CloseHandle(started.hThread);
+    process_ = started.hProcess;
+#else
+    std::vector<std::string> words = {path.string()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    if (::posix_spawn(&process_, words[0].c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+      throw std::runtime_error("cannot start " + program);
+    }
+#endif
+  }
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+  ~Process() { wait(); }
+
+  /// Its exit code, once it has ended.
+  std::optional<int> exit_code(bool wait_for_it = false) {
+    if (ended_) return ended_;
+#ifdef _WIN32
+    if (WaitForSingleObject(process_, wait_for_it ? INFINITE : 0) != WAIT_OBJECT_0) {
+      return std::nullopt;
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(process_, &code);
+    CloseHandle(process_);
+    ended_ = static_cast<int>(code);
+#else
+    int status = 0;
+    if (::waitpid(process_, &status, wait_for_it ? 0 : WNOHANG) != process_) return std::nullopt;
+    ended_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+    return ended_;
+  }
+  int wait() { return *exit_code(true); }
+
+ private:
+#ifdef _WIN32
+  HANDLE process_ = nullptr;
+#else
+  pid_t process_ = 0;
+#endif
+  std::optional<int> ended_;
+};
+
+TEST_F(Files, TwoProgramsThatReplaceOneFileAtOnceLeaveItWholeAndOneOfTheirs) {
+  // A shared medium, which neither holds the lock of.
+  const Folder shared(system_files(), folder.path() / path_of("共享 备份"));
+  shared.create_folder("");
+  constexpr int kRounds = 30;
+  const auto report_of = [&](int writer) { return folder.locate(fmt::format("{}.txt", writer)); };
+  std::optional<Process> writers[2];
+  for (const int writer : {1, 2}) {
+    writers[writer - 1].emplace(
+        "race_writer", std::vector<std::string>{text_of(shared.path()), text_of(report_of(writer)),
+                                                std::to_string(writer), std::to_string(kRounds)});
+  }
+  // What a reader finds meanwhile is always one writer's whole file.
+  std::size_t looks = 0;
+  while (!writers[0]->exit_code() || !writers[1]->exit_code()) {
+    if (!shared.has(kRaceFile)) continue;
+    ++looks;
+    ASSERT_TRUE(race_round_of(shared.read(kRaceFile)->bytes())) << looks;
+  }
+  ASSERT_EQ(writers[0]->wait() + writers[1]->wait(), 0);
+
+  const std::optional<RaceRound> last = race_round_of(shared.read(kRaceFile)->bytes());
+  ASSERT_TRUE(last);
+  std::size_t successes = 0;
+  for (const int writer : {1, 2}) {
+    std::istringstream said(bytes_of(text_of(report_of(writer).filename())));
+    int round = 0;
+    std::string outcome;
+    for (int expected = 1; said >> round >> std::ws && std::getline(said, outcome); ++expected) {
+      ASSERT_EQ(round, expected);
+      if (outcome == "ok") {
+        ++successes;
+      } else {
+        // The one reason for a failure: the other's file took its place meanwhile.
+        EXPECT_EQ(outcome, fmt::format("无法写入{}：另一程序同时写入了该文件，已由它的文件取代",
+                                       text_of(shared.locate(kRaceFile))));
+      }
+      if (writer == last->writer && round == last->round) {
+        EXPECT_EQ(outcome, "ok");
+      }
+    }
+  }
+  EXPECT_GT(successes, 0U);
+  EXPECT_THAT(shared.files().list(shared.path()), ElementsAre(kRaceFile));
+  RecordProperty("looks", static_cast<int>(looks));
+}
+
+}  // namespace
+}  // namespace vemo
