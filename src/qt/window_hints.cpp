@@ -20,11 +20,9 @@ constexpr const char* kNoMinimising = "vemo_no_minimising";
 // The Motif window manager hints, as window managers still read them.
 constexpr uint32_t kFunctionsGiven = 1U << 0;
 constexpr uint32_t kDecorationsGiven = 1U << 1;
-constexpr uint32_t kResize = 1U << 1;
 constexpr uint32_t kMove = 1U << 2;
 constexpr uint32_t kClose = 1U << 5;
 constexpr uint32_t kBorder = 1U << 1;
-constexpr uint32_t kResizeHandles = 1U << 2;
 constexpr uint32_t kTitle = 1U << 3;
 constexpr uint32_t kMenu = 1U << 4;
 
@@ -55,10 +53,11 @@ void offer_no_minimising(QWidget& window, bool close_box) {
   // Qt writes the hints when it creates the window and when its flags change, not when it shows it.
   const auto handle = static_cast<xcb_window_t>(window.winId());
   const xcb_atom_t hints = atom(*connection, "_MOTIF_WM_HINTS");
-  // Flags, functions, decorations, input mode, status.
-  const std::array<uint32_t, 5> values{
-      kFunctionsGiven | kDecorationsGiven, kMove | kResize | (close_box ? kClose : 0U),
-      kBorder | kResizeHandles | kTitle | (close_box ? kMenu : 0U), 0, 0};
+  // Flags, functions, decorations, input mode, status. Such a window keeps its size, and some
+  // window managers offer to maximise any window that may be resized.
+  const std::array<uint32_t, 5> values{kFunctionsGiven | kDecorationsGiven,
+                                       kMove | (close_box ? kClose : 0U),
+                                       kBorder | kTitle | (close_box ? kMenu : 0U), 0, 0};
   xcb_change_property(connection, XCB_PROP_MODE_REPLACE, handle, hints, hints, 32,
                       static_cast<uint32_t>(values.size()), values.data());
   xcb_flush(connection);

@@ -135,9 +135,16 @@ def check_window(title, close_box, minimisable=False, on_form=False):
         or decorations & (MOTIF_DECORATE_MINIMISE | MOTIF_DECORATE_MAXIMISE)
     ):
         problems.append("it asks for a minimise or maximise button")
+    # What the window manager makes of that: openbox offers to minimise every window but toolbars.
     allowed = window_property(window, "_NET_WM_ALLOWED_ACTIONS")
-    if not close_box and WINDOW_MANAGER == "metacity" and "_NET_WM_ACTION_CLOSE" in allowed:
-        problems.append("the window manager lets it be closed")
+    offered = [action for action in ("MAXIMIZE_HORZ", "MINIMIZE", "CLOSE") if action in allowed]
+    wanted = ["CLOSE"] if close_box else []
+    if minimisable:
+        wanted = offered
+    elif WINDOW_MANAGER == "openbox":
+        wanted = ["MINIMIZE", "CLOSE"]
+    if offered != wanted:
+        problems.append(f"the window manager offers {offered}")
     if problems:
         sys.exit(f"the window {title}: " + ", ".join(problems))
 
