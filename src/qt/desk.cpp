@@ -172,9 +172,10 @@ bool Desk::blocks_mouse(const QWidget& receiver, const QEvent& event) {
 }
 
 void Desk::keep_on_screen(QWidget& window) {
-  if (!window.isWindow() || !window.isMinimized()) return;
-  // A window manager may minimise a window together with those it stands on, or the other way.
-  if (may_be_minimised(window) && desktop_has_task_bar()) return;
+  const bool stacked = std::find(windows_.begin(), windows_.end(), &window) != windows_.end();
+  if (!stacked || !window.isMinimized() || may_be_minimised(front())) return;
+  // A window manager may minimise a window together with those it stands on, or the other way, and
+  // shows none that stands on a minimised one. So they all come back.
   QTimer::singleShot(0, &window, [this, &window] {
     window.showNormal();
     front().activateWindow();

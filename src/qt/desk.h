@@ -46,8 +46,8 @@ class Desk final : public QObject {
   bool eventFilter(QObject* receiver, QEvent* event) override;
   bool takes_key(QKeyEvent& event);
   bool blocks_mouse(const QWidget& receiver, const QEvent& event);
-  /// Brings back a window that was minimised though it may not be, and any minimised window where
-  /// there is no task bar to bring it back from.
+  /// Brings back a window of the stack that was minimised while the one in front may not be. Where
+  /// that one may be minimised, the user brings them back from the desktop.
   void keep_on_screen(QWidget& window);
   std::unique_ptr<QKeyEvent> next_key();
   void deliver(QKeyEvent& key);

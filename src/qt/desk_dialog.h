@@ -34,7 +34,7 @@ class DeskDialog : public Base {
     this->setWindowTitle(title.isEmpty() ? QString(" ") : title);
     this->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     this->setWindowFlag(Qt::WindowCloseButtonHint, close_box);
-    offer_no_minimising(*this);
+    offer_no_minimising(*this, close_box);
   }
 
   void present_on_main_window() { present_in(desk_.main_window().frameGeometry()); }

@@ -8,6 +8,10 @@
 #include "table/error.h"
 #include "table/utf8.h"
 
+#ifdef VEMO_ASKS_CUPS
+#include <cups/cups.h>
+#endif
+
 namespace vemo {
 namespace {
 
@@ -47,6 +51,24 @@ std::vector<std::size_t> pages_to_print(const QPrinter& printer, std::size_t cou
   }
   if (printer.pageOrder() == QPrinter::LastPageFirst) std::reverse(pages.begin(), pages.end());
   return pages;
+}
+
+/// Whether the print system took the job that `printer` has just ended. A painter that ends well
+/// has only written the job out; the print system may still refuse it.
+bool job_was_taken(const QPrinter& printer) {
+  if (printer.printerState() == QPrinter::Error) return false;
+  const bool to_print_system =
+      printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty();
+#ifdef VEMO_ASKS_CUPS
+  // Qt hands the finished job to CUPS on this thread as the painter ends, but keeps CUPS's answer
+  // to itself. The answer to the last request of this thread is still there to be asked for: a
+  // queue that rejects jobs, a deleted queue and a stopped scheduler each leave an error.
+  if (to_print_system) return cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
+#else
+  // Elsewhere Qt gives the spooler's answer only as the printer's state.
+  static_cast<void>(to_print_system);
+#endif
+  return true;
 }
 
 }  // namespace
@@ -102,7 +124,7 @@ void print_report(QPrinter& printer, const Report& report, std::size_t current_p
     require(printed == 0 || printer.newPage());
     paint_page(painter, report.page(index));
   }
-  require(painter.end() && printer.printerState() != QPrinter::Error);
+  require(painter.end() && job_was_taken(printer));
 }
 
 }  // namespace vemo

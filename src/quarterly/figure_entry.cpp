@@ -18,6 +18,8 @@ constexpr Cell kFormNumber{0, 8};
 constexpr Cell kRow{0, 23};
 constexpr Cell kName{0, 34};
 constexpr Cell kRecordNumber{0, 74};
+// The name ends one blank before the label after it, and with a whole character.
+constexpr int kNameRoom = kRecordNumber.column - 6 - 1 - kName.column;  // Before "记录号".
 constexpr Cell kPrompt{36, 2};
 constexpr int kRecordNumberWidth = 4;
 
@@ -170,8 +172,8 @@ class FigureEntry {
     win_->put(row_slot(record.text(a5_).trimmed().utf8()));
     win_->put({.name = a_.name,
                .at = kName,
-               .width = static_cast<int>(a_.width),
-               .value = record.display(a_)});
+               .width = kNameRoom,
+               .value = record.text(a_).left(kNameRoom).utf8()});
     show_record_number(*win_, kRecordNumber, kRecordNumberWidth, position);
   }
 

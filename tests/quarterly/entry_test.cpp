@@ -72,6 +72,20 @@ TEST_F(I202Entry, ChangingTheKindClearsWhatTheOtherKindHeldAndKeepsALongName) {
               ElementsAre(long_name + "二厂|2|||1|0", "系统2B|1|6|26|0|0"));
 }
 
+TEST_F(I202Entry, TheHeaderEndsALongNameWithAWholeCharacterBeforeTheRecordNumber) {
+  const std::string long_name = "临江市恒远首饰、工艺品及收藏品批发研究所";
+  add(kI202Codes, {basic_form("1A", {{"a", long_name}})});
+  add(kI202Data, {data_record("1A", "99", {{"a", long_name}})});
+  ui.type({"1A", "99"});
+  ld21(context);
+  Lines headers;
+  for (const auto& screen : ui.screens) {
+    if (screen[0].find("临江") != std::string::npos) headers.push_back(screen[0]);
+  }
+  ASSERT_FALSE(headers.empty());
+  EXPECT_THAT(headers, Each(HasSubstr("单位名称临江市恒远首饰、工艺品及收藏品批  记录号")));
+}
+
 TEST_F(I202Entry, ADeletedFormGivesWayToTheNextOrTheLastAndKeepsItsData) {
   add(kI202Codes, {basic_form("2B"), basic_form("1A"), basic_form("4D"), basic_form("3C")});
   add(kI202Data, {data_record("2B", "99")});
