@@ -1,6 +1,8 @@
 #include "exchange/platform_join.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -42,19 +44,39 @@ RecordEdit telephone_fix_up(const Schema& schema) {
 
 std::string staging_table(const PlatformExport& file) { return "zh/" + lower_case(file.name); }
 
-/// The staging table's new contents, beside it until the whole import has passed.
-std::string staging_beside(const PlatformExport& file) { return "zh/zr_" + lower_case(file.name); }
+/// An export copied and checked on its way into its staging table, which stays as it was until
+/// commit().
+struct Checked {
+  std::string_view name;
+  Schema exported;
+  std::unique_ptr<TableWriter> staging;
+};
 
-Staged stage(const Folder& lj, const Folder& folder, const PlatformExport& file,
-             std::size_t code_width) {
+Checked check(const Folder& lj, const Folder& folder, const PlatformExport& file,
+              std::size_t code_width) {
   const Table exported = open_incoming(folder, file.name, kPlatformKey);
-  TableWriter staging(lj, staging_beside(file), Table(lj, staging_table(file)).schema(),
-                      Durability::kFlushed);
-  const FieldCopier copier = FieldCopier::for_incoming(exported.schema(), staging.schema(),
+  auto staging = std::make_unique<TableWriter>(
+      lj, staging_table(file), Table(lj, staging_table(file)).schema(), Durability::kFlushed);
+  const FieldCopier copier = FieldCopier::for_incoming(exported.schema(), staging->schema(),
                                                        {{std::string(kPlatformKey), code_width}});
-  staging.add_by_name(copier, exported.records(),
-                      file.telephone_fix_up ? telephone_fix_up(staging.schema()) : RecordEdit());
-  return {file.name, exported.schema(), staging.commit()};
+  staging->add_by_name(copier, exported.records(),
+                       file.telephone_fix_up ? telephone_fix_up(staging->schema()) : RecordEdit());
+  return {file.name, exported.schema(), std::move(staging)};
+}
+
+/// Every export is checked before the first staging table changes.
+std::vector<Staged> stage(const Folder& lj, const Folder& folder, const PlatformMapping& mapping,
+                          std::size_t code_width) {
+  std::vector<Checked> checked;
+  for (const PlatformExport& file : mapping.exports) {
+    checked.push_back(check(lj, folder, file, code_width));
+  }
+  for (Checked& one : checked) one.staging->finish();
+  std::vector<Staged> parts;
+  for (Checked& one : checked) {
+    parts.push_back({one.name, std::move(one.exported), one.staging->commit()});
+  }
+  return parts;
 }
 
 std::vector<Staged>::iterator named(std::vector<Staged>& all, std::string_view name) {
@@ -138,10 +160,7 @@ class Join {
 
 Table stage_and_join(const Folder& lj, const Folder& folder, const PlatformMapping& mapping,
                      std::string_view name, std::size_t code_width) {
-  std::vector<Staged> parts;
-  for (const PlatformExport& file : mapping.exports) {
-    parts.push_back(stage(lj, folder, file, code_width));
-  }
+  std::vector<Staged> parts = stage(lj, folder, mapping, code_width);
   const auto leading = named(parts, mapping.columns.front().source);
   std::rotate(parts.begin(), leading, leading + 1);
 
@@ -150,14 +169,6 @@ Table stage_and_join(const Folder& lj, const Folder& folder, const PlatformMappi
   Join join(parts, result);
   for_each_record(parts.front().table.records(), [&](Record row) { join.add_rows_of(row); });
   return result.commit();
-}
-
-void put_staging_in_place(const Folder& lj, const PlatformMapping& mapping) {
-  for (const PlatformExport& file : mapping.exports) {
-    lj.files().rename(lj.locate(table_file(staging_beside(file))),
-                      lj.locate(table_file(staging_table(file))));
-  }
-  lj.files().flush_folder(lj.locate("zh"));
 }
 
 }  // namespace vemo

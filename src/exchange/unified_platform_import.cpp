@@ -86,8 +86,6 @@ void import_exports(Transfer& run, const PlatformImport& member) {
                    for (const RecordEdit& edit : edits) edit(unit);
                    merge.add(unit);
                  });
-  // Every file has passed.
-  put_staging_in_place(run.lj(), member.mapping);
   report_merge(run, merge.merge_by_key(run, kReplacedByImport), member.report.outcome);
 }
 
