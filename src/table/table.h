@@ -22,6 +22,9 @@ class Table {
  public:
   /// A file that is missing, cut short or no table is an error that names it.
   Table(const Folder& folder, std::string_view name);
+  /// The table as it is once its header counts `record_count` records: for the writer who appended
+  /// them and has yet to count them. The file must hold them already.
+  Table(const Folder& folder, std::string_view name, std::size_t record_count);
 
   const Folder& folder() const { return folder_; }
   const std::string& name() const { return name_; }
