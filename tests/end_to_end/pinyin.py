@@ -6,6 +6,7 @@ a library that makes each flush to the disk as slow as on an office PC.
 """
 
 import os
+import signal
 import subprocess
 import sys
 import tempfile
@@ -27,7 +28,9 @@ def at_typing_pace(*keys):
 
 def start_input_method(started):
     """A pinyin input method of the clerk's own, on the session bus that the launcher started."""
-    started.append(subprocess.Popen(["ibus-daemon", "--replace", "--panel=disable"]))
+    # In a process group of its own, with the engines that it starts.
+    daemon = subprocess.Popen(["ibus-daemon", "--replace", "--panel=disable"], start_new_session=True)
+    started.append(daemon)
 
     def pinyin_selected():
         # It may fail while the daemon starts, and it fails where no portal runs though it works.
@@ -38,6 +41,27 @@ def start_input_method(started):
     wait_for("the pinyin input method", pinyin_selected)
     address = subprocess.run(["ibus", "address"], capture_output=True, text=True, check=True)
     os.environ.update(IBUS_ADDRESS=address.stdout.strip(), QT_IM_MODULE="ibus")
+    return daemon.pid
+
+
+def end_process_group(group):
+    """Kills what is left of `group` and waits until none of it can write any more."""
+    try:
+        os.killpg(group, signal.SIGKILL)
+    except ProcessLookupError:
+        return
+
+    def ended():
+        for stat in Path("/proc").glob("[0-9]*/stat"):
+            try:
+                state, _, process_group = stat.read_text().rsplit(")", 1)[1].split()[:3]
+            except OSError:
+                continue
+            if int(process_group) == group and state != "Z":
+                return False
+        return True
+
+    wait_for("the input method to end", ended)
 
 
 def enter_units(office):
@@ -82,9 +106,10 @@ def main():
         subprocess.run([programs / "vemo-install", office], check=True)
         ready = Path(scratch, "ready")
         started = [subprocess.Popen(["openbox", "--startup", f"touch {ready}"])]
+        input_method = None
         try:
             wait_for("the window manager", ready.exists)
-            start_input_method(started)
+            input_method = start_input_method(started)
             # A sanitized program must have its runtime first, yet still takes the slow disk.
             asan = [os.environ.get("ASAN_OPTIONS", ""), "verify_asan_link_order=0"]
             slow = dict(LD_PRELOAD=str(slow_medium), ASAN_OPTIONS=":".join(filter(None, asan)))
@@ -95,11 +120,12 @@ def main():
             if started[-1].wait(PATIENCE_SECONDS) != 0:
                 sys.exit("the program did not end well")
         finally:
-            # The daemon ends its engines, which keep their user dictionaries in the home folder.
-            subprocess.run(["ibus", "exit"], capture_output=True)
             for process in started:
                 process.kill()
                 process.wait()
+            # The engines keep their user dictionaries in the home folder, which goes next.
+            if input_method is not None:
+                end_process_group(input_method)
         print(f"{len(spoilt)} of {RUNS} names typed ahead through the input method were spoilt")
         if spoilt:
             sys.exit(1)
