@@ -50,6 +50,9 @@ std::size_t TableEditor::append(Record record) {
   file->write(start + 1, std::string_view(bytes).substr(1));
   file->write(start, " ");
   const std::size_t count = table_.size() + 1;
+  // Read before the count is written beside this thread, so that no byte is read while it changes:
+  // where the file is held as a copy in memory, the copy changes with it.
+  Table appended(table_.folder(), table_.name(), count);
   // The header counts the record only once the record is on the medium, so that a crash leaves it
   // whole or absent.
   storing_.start([file = std::move(file), count] {
@@ -58,7 +61,7 @@ std::size_t TableEditor::append(Record record) {
     file->flush();
   });
 
-  table_ = Table(table_.folder(), table_.name(), count);
+  table_ = std::move(appended);
   return table_.size();
 }
 
