@@ -35,6 +35,11 @@ class UnitEntry {
   }
 
   const Table& units() const { return editor_.table(); }
+  /// The units, once every change is on the medium.
+  const Table& stored_units() {
+    editor_.wait_until_stored();
+    return editor_.table();
+  }
 
   void run() {
     const std::unique_ptr<CharWindow> win = ui_.open_window(screen_.window);
@@ -66,6 +71,8 @@ class UnitEntry {
     RecordBuffer unit(units().schema());
     unit.set(b01, code);
     if (!prefill(unit, code) && !screen_.refusal.empty()) return std::nullopt;
+    // Marked before it is written, so that the clerk can type on while it goes to the medium.
+    mark_as_opened(unit);
     return editor_.append(unit);
   }
 
@@ -124,7 +131,8 @@ void unit_entry_loop(Context& context, const EntryScreen& screen) {
   for (const auto group : screen.averages) {
     averages.insert(averages.end(), group.begin(), group.end());
   }
-  update_table(entry.units(), store_averages(entry.units().schema(), averages));
+  const Table& units = entry.stored_units();
+  update_table(units, store_averages(units.schema(), averages));
 }
 
 Gbk ask_unit_code(CharWindow& win, std::string_view prompt) {

@@ -33,8 +33,10 @@ class CanvasWindow : public CharWindow {
   void put(const PushButton& button) override { canvas().put(button); }
 
   Departure edit(const Slot& slot, const std::string& text) override {
-    const SlotEdit& widget = canvas().open(slot, text);
+    SlotEdit& widget = canvas().open(slot, text);
     Departure departure = wait_at(widget);
+    // However it was left, the slot keeps what the input method showed in it.
+    widget.commit_preedit();
     departure.text = widget.text().toStdString();
     return departure;
   }

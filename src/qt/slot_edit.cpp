@@ -1,6 +1,8 @@
 #include "qt/slot_edit.h"
 
 #include <QApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QValidator>
@@ -31,6 +33,25 @@ class SlotValidator final : public QValidator {
  private:
   const Slot& slot_;
 };
+
+bool takes_words(const Slot& slot) { return slot.mask == Mask::kText && slot.choices.empty(); }
+
+Qt::InputMethodHints hints_for(const Slot& slot) {
+  if (takes_words(slot)) return Qt::ImhNone;
+  const Qt::InputMethodHints keys = Qt::ImhLatinOnly | Qt::ImhNoPredictiveText;
+  switch (slot.mask) {
+    case Mask::kDigits:
+      return keys | Qt::ImhDigitsOnly;
+    case Mask::kNumber:
+      return keys | Qt::ImhFormattedNumbersOnly;
+    case Mask::kUpperCase:
+    case Mask::kDigitThenUpperCase:
+      return keys | Qt::ImhPreferUppercase;
+    case Mask::kText:
+      break;
+  }
+  return keys;
+}
 
 }  // namespace
 
@@ -75,6 +96,7 @@ void SlotEdit::show_value(const Slot& slot) {
   setObjectName(qt_text(slot.name));
   setAlignment(slot.mask == Mask::kNumber ? Qt::AlignRight : Qt::AlignLeft);
   setReadOnly(true);
+  preedit_.clear();
   setText(qt_text(slot.value));
   setCursorPosition(0);
   set_colour(Qt::white);
@@ -84,10 +106,38 @@ void SlotEdit::open(const Slot& slot, const std::string& text) {
   slot_ = slot;
   if (validator() == nullptr) setValidator(new SlotValidator(slot_, this));
   setReadOnly(false);
+  // After setReadOnly(), which turns the input method back on.
+  setInputMethodHints(hints_for(slot));
+  setAttribute(Qt::WA_InputMethodEnabled, takes_words(slot));
+  preedit_.clear();
   setText(qt_text(text));
   set_colour(QColor(0xFF, 0xF6, 0xC8));
   setFocus();
   setSelection(static_cast<int>(this->text().size()), -static_cast<int>(this->text().size()));
+}
+
+void SlotEdit::commit_preedit() {
+  if (preedit_.isEmpty()) return;
+  // The input method hands over what it shows, and forgets it.
+  QGuiApplication::inputMethod()->commit();
+  if (preedit_.isEmpty()) return;
+  // One that cannot is told to forget it, and the slot takes it as shown.
+  const QString shown = std::exchange(preedit_, {});
+  QGuiApplication::inputMethod()->reset();
+  QInputMethodEvent commit;
+  commit.setCommitString(shown);
+  QLineEdit::inputMethodEvent(&commit);
+}
+
+void SlotEdit::inputMethodEvent(QInputMethodEvent* event) {
+  QLineEdit::inputMethodEvent(event);
+  if (!isReadOnly()) preedit_ = event->preeditString();
+}
+
+QVariant SlotEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
+  // What Qt asks before it hands a key to the input method.
+  if (query == Qt::ImEnabled) return !isReadOnly() && takes_words(slot_);
+  return QLineEdit::inputMethodQuery(query);
 }
 
 bool SlotEdit::event(QEvent* event) {

@@ -20,16 +20,23 @@ class SlotEdit final : public QLineEdit {
 
   const Slot& slot() const { return slot_; }
   void show_value(const Slot& slot);
-  /// Takes the keyboard, with `text` selected so that typing replaces it.
+  /// Takes the keyboard, with `text` selected so that typing replaces it. Only a slot for text
+  /// takes an input method; codes, numbers and answers are typed as keys.
   void open(const Slot& slot, const std::string& text);
+  /// Takes in what the input method still shows as being typed, as when the user chose it.
+  void commit_preedit();
 
  private:
   bool event(QEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   void paintEvent(QPaintEvent* event) override;
   void set_colour(const QColor& colour);
 
   Slot slot_;
   OnDeparture on_departure_;
+  /// What the input method shows in the slot and has not yet handed over.
+  QString preedit_;
 };
 
 }  // namespace vemo

@@ -10,6 +10,14 @@ Table::Table(const Folder& folder, std::string_view name, TableOrigin origin)
       contents_(folder.read(table_file(name))),
       header_(parse_dbf_header(table_file(name), contents_->bytes(), origin)) {}
 
+Table::Table(const Folder& folder, std::string_view name, std::size_t record_count)
+    : Table(folder, name) {
+  header_.record_count = record_count;
+  if (contents_->bytes().size() < offset_of(record_count)) {
+    throw Error(Fault::kDamagedFile, table_file(name) + "不完整：缺少刚写入的记录");
+  }
+}
+
 Records Table::records() const& {
   Records all;
   all.reserve(size());

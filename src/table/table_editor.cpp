@@ -5,6 +5,11 @@
 
 namespace vemo {
 
+TableEditor::~TableEditor() noexcept(false) {
+  if (std::uncaught_exceptions() > failures_at_start_) return;
+  wait_until_stored();
+}
+
 std::unique_ptr<OutputFile> TableEditor::open_file() const {
   const Folder& folder = table_.folder();
   return folder.files().open_for_update(folder.locate(table_.schema().file()));
@@ -22,9 +27,10 @@ void TableEditor::change(std::size_t position, const RecordEdit& edit) {
   while (first < end && before[end - 1] == after[end - 1]) --end;
   if (first == end) return;
 
-  const std::unique_ptr<OutputFile> file = open_file();
+  wait_until_stored();
+  std::unique_ptr<OutputFile> file = open_file();
   file->write(table_.offset_of(position - 1) + first, after.substr(first, end - first));
-  file->flush();
+  storing_.start([file = std::move(file)] { file->flush(); });
 }
 
 void TableEditor::set(std::size_t position, const Field& field, GbkView text) {
@@ -37,20 +43,30 @@ std::size_t TableEditor::append(Record record) {
   bytes.resize(table_.offset_of(table_.size() + 1) - start, ' ');
   bytes += kDbfEndMark;
 
-  const std::unique_ptr<OutputFile> file = open_file();
+  wait_until_stored();
+  std::unique_ptr<OutputFile> file = open_file();
   // The old end mark goes last: readers that trust the mark and not the count never see half a
   // record either.
   file->write(start + 1, std::string_view(bytes).substr(1));
   file->write(start, " ");
-  file->flush();
-  file->write(kDbfCountOffset, dbf_count_bytes(table_.size() + 1));
-  file->flush();
+  const std::size_t count = table_.size() + 1;
+  // Read before the count is written beside this thread, so that no byte is read while it changes:
+  // where the file is held as a copy in memory, the copy changes with it.
+  Table appended(table_.folder(), table_.name(), count);
+  // The header counts the record only once the record is on the medium, so that a crash leaves it
+  // whole or absent.
+  storing_.start([file = std::move(file), count] {
+    file->flush();
+    file->write(kDbfCountOffset, dbf_count_bytes(count));
+    file->flush();
+  });
 
-  table_ = Table(table_.folder(), table_.name());
+  table_ = std::move(appended);
   return table_.size();
 }
 
 void TableEditor::remove(std::size_t position) {
+  wait_until_stored();
   TableWriter writer(table_);
   for (const Record record : table_.records()) {
     if (record.position() != position && !record.deleted()) writer.add(record);

@@ -1,18 +1,29 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <string_view>
 
+#include "table/background_work.h"
 #include "table/table.h"
 #include "table/table_writer.h"
 
 namespace vemo {
 
-/// Changes single records of a table in place, for the entry screens. Each change is on the medium
-/// when its call returns. Records are named by their position, from 1.
+/// Changes single records of a table in place, for the entry screens. Records are named by their
+/// position, from 1.
+///
+/// A change is in the file when its call returns, and on its way to the medium beside the caller,
+/// so that the windows go on taking keys. It is on the medium before the next change is made,
+/// before wait_until_stored() returns, and before the editor is gone. A change that cannot be
+/// stored is thrown from the next of these.
 class TableEditor {
  public:
   TableEditor(const Folder& folder, std::string_view name) : table_(folder, name) {}
+  TableEditor(const TableEditor&) = delete;
+  TableEditor& operator=(const TableEditor&) = delete;
+  /// Waits for the last change and throws its failure, unless a failure is already on its way.
+  ~TableEditor() noexcept(false);
 
   /// The table as it now is. Its records are valid until the next append() or remove().
   const Table& table() const { return table_; }
@@ -27,10 +38,15 @@ class TableEditor {
   /// Deletes the record and packs the table, in one step.
   void remove(std::size_t position);
 
+  /// Returns once every change is on the medium: for whatever reads or replaces the table next.
+  void wait_until_stored() { storing_.wait(); }
+
  private:
   std::unique_ptr<OutputFile> open_file() const;
 
   Table table_;
+  BackgroundWork storing_;
+  int failures_at_start_ = std::uncaught_exceptions();
 };
 
 }  // namespace vemo

@@ -49,6 +49,66 @@ TEST_F(CharWindows, AClickGoesToASlotAndStoresTheOneLeft) {
   EXPECT_THAT(rows("data", "cs3 b02 tele"), ElementsAre("1||555"));
 }
 
+/// Shows `text` as being typed, as an input method does before the user chooses it.
+void show_preedit(QWidget& slot, const QString& text) {
+  QInputMethodEvent event(text, {});
+  QApplication::sendEvent(&slot, &event);
+}
+
+TEST_F(CharWindows, WhatTheInputMethodStillShowsIsKeptWhenASlotIsLeftByAKeyOrAClick) {
+  when("cs3", [&](QWidget& slot) {
+    commit_text(slot, "临江");
+    show_preedit(slot, "统计");
+    type("\t");
+  });
+  when("b02", [&](QWidget& slot) {
+    commit_text(slot, "北京");
+    show_preedit(slot, "统计");
+    QTest::mouseClick(&find("cs3"), Qt::LeftButton);
+  });
+  when("cs3", [&](QWidget& slot) {
+    show_preedit(slot, "局");
+    type(kEscapeKey);
+  });
+  run("ld11");
+  EXPECT_THAT(rows("data", "cs3 b02"), ElementsAre("临江统计|北京统计"));
+}
+
+TEST_F(CharWindows, OnlySlotsForTextTakeTheInputMethod) {
+  add(kAnnualUnits, {unit("A00000001")});
+  // Asked as Qt asks before it hands a key to the input method.
+  const auto input_method = [](QWidget& slot) {
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QApplication::sendEvent(&slot, &query);
+    return slot.objectName().toStdString() +
+           (query.value(Qt::ImEnabled).toBool() ? " takes it" : " does not");
+  };
+  Lines seen;
+  when("code", [&](QWidget& slot) {
+    seen.push_back(input_method(slot));
+    type("A00000001");
+  });
+  when("b0011", [&](QWidget& slot) {
+    seen.push_back(input_method(slot));
+    QTest::mouseClick(&find("w01"), Qt::LeftButton);
+  });
+  when("w01", [&](QWidget& slot) {
+    seen.push_back(input_method(slot));
+    seen.push_back(input_method(find("b0011")) + " when shown");
+    // A letter typed here is a key that the slot refuses, not the start of a Chinese word.
+    type("y", kPageDownKey);
+  });
+  when("answer", [&](QWidget& slot) {
+    seen.push_back(input_method(slot));
+    type("y");
+  });
+  when("code", [&](QWidget&) { type("\n"); });
+  run("m11");
+  EXPECT_THAT(seen, ElementsAre("code does not", "b0011 takes it", "w01 does not",
+                                "b0011 does not when shown", "answer does not"));
+  EXPECT_THAT(rows(kAnnualUnits, "w01"), ElementsAre("0"));
+}
+
 TEST(Fonts, CourierIsFoundAndItsLettersFillTheirCells) {
   const QFont courier = courier_font();
   EXPECT_TRUE(QFontInfo(courier).fixedPitch()) << QFontInfo(courier).family().toStdString();

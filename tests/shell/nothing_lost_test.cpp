@@ -1,6 +1,7 @@
 // Fails each file operation of a command in turn.
 
 #include <algorithm>
+#include <mutex>
 
 #include "support/working_office.h"
 #include "table/error.h"
@@ -85,9 +86,19 @@ class NothingIsLost : public ::testing::TestWithParam<Case> {
   }
 
   /// Runs the command, calling `before_operation` before each of its file operations.
+<<<<<<< HEAD
   Lines run(const std::function<void(FileOperation)>& before_operation) const {
     WatchedFileSystem files(
         system_files(), [&](FileOperation operation, const Path&) { before_operation(operation); });
+=======
+  Lines run(const std::function<void()>& before_operation) const {
+    // Changes go to the medium on a thread of their own, so operations are counted one at a time.
+    std::mutex one_at_a_time;
+    WatchedFileSystem files(system_files(), [&](FileOperation, const Path&) {
+      const std::scoped_lock lock(one_at_a_time);
+      before_operation();
+    });
+>>>>>>> i19-typing
     ScriptedUi ui;
     GetParam().script(ui, office.medium.path());
     run_by_name({{files, office.lj.path()}, ui}, GetParam().command);
@@ -156,7 +167,7 @@ TEST_P(NothingIsLost, WhicheverFileOperationFails) {
 const Case kCases[] = {
     {"ld11", {"data.dbf"}, typing({"0002", "新名"}), 3},
     {"clear_annual", {"ld/vemo.dbf"}, typing({"Y"})},
-    {"m10", {"ld/vemo.dbf"}, typing({"B00000001", "", "新单位", "PageDown", "Y"}), 3},
+    {"m10", {"ld/vemo.dbf"}, typing({"B00000001", "", "新单位", "PageDown", "Y"}), 2},
     {"d11", {"ld/vemod.dbf"}, typing({"A00000001", "PageDown", "N", "2"}), 2},
     {"m111", {"ld/vemo.dbf"}, typing({"A00000001", "5"}), 2},
     {"m20", {"ld/vemo.dbf"}},

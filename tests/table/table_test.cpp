@@ -1,11 +1,16 @@
 #include "table/table.h"
 
+#include <chrono>
 #include <cstring>
+#include <functional>
+#include <future>
 #include <limits>
+#include <thread>
 #include <utility>
 
 #include "support/office.h"
 #include "table/field_copier.h"
+#include "table/error.h"
 #include "table/order.h"
 #include "table/table_editor.h"
 #include "table/total.h"
@@ -48,6 +53,7 @@ TEST_F(Tables, AnOutsideReaderReadsWhatWasWrittenEditedAndAppended) {
   TableEditor editor(folder, "t");
   editor.set(2, schema.field("name"), to_gbk("甲"));
   editor.append(RecordBuffer(schema));
+  editor.wait_until_stored();
 
   EXPECT_EQ(python("import sys, dbfread\n"
                    "t = dbfread.DBF(sys.argv[1])\n"
@@ -264,8 +270,96 @@ TEST_F(Tables, WhatDidNotChangeIsNotWrittenAndOneFieldIsWrittenInPlace) {
   EXPECT_THAT(writes, IsEmpty());
 
   editor.set(1, schema.field("code"), "c");
+  editor.wait_until_stored();
   EXPECT_THAT(writes, ElementsAre(FileOperation::kOpenForUpdate, FileOperation::kWrite,
                                   FileOperation::kFlush));
+}
+
+/// Holds every flush of a table until it is let go, and notes what reaches the file meanwhile.
+class HeldFlushes {
+ public:
+  explicit HeldFlushes(const Folder& folder) : folder_(folder) {}
+
+  FileSystem& files() { return files_; }
+  void let_go() { go_.set_value(); }
+  /// The operations in the order made, as "W" for a write and "F" for a flush, with the thread
+  /// that made them: "main" or "beside".
+  Lines operations() const { return operations_; }
+  /// The records that the header of `name` counted as each flush began.
+  std::vector<std::size_t> counts_at_flushes() const { return counts_; }
+
+ private:
+  void watch(FileOperation operation) {
+    if (operation != FileOperation::kWrite && operation != FileOperation::kFlush) return;
+    const std::string thread = std::this_thread::get_id() == main_ ? "main" : "beside";
+    operations_.push_back((operation == FileOperation::kWrite ? "W " : "F ") + thread);
+    if (operation != FileOperation::kFlush) return;
+    counts_.push_back(Table(folder_, "t").size());
+    if (let_go_.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+      throw Error(Fault::kFileAccess, "没有人放行");
+    }
+  }
+
+  Folder folder_;
+  std::thread::id main_ = std::this_thread::get_id();
+  std::promise<void> go_;
+  std::shared_future<void> let_go_ = go_.get_future().share();
+  Lines operations_;
+  std::vector<std::size_t> counts_;
+  WatchedFileSystem files_{system_files(),
+                           [this](FileOperation operation, const Path&) { watch(operation); }};
+};
+
+TEST_F(Tables, AnAppendedRecordGoesToTheMediumBesideTheCallerAndIsCountedOnlyOnceItIsThere) {
+  make({{"a", "甲", "1"}, {"b", "乙", "2"}});
+  HeldFlushes held(folder);
+  TableEditor editor({held.files(), folder.path()}, "t");
+  RecordBuffer record(schema);
+  record.set(schema.field("code"), "c");
+
+  // While the medium is busy, the editor has the record and no outside reader counts it.
+  EXPECT_EQ(editor.append(record), 3);
+  EXPECT_THAT(all_of(editor.table()), ElementsAre("a|甲|1.00", "b|乙|2.00", "c||0.00"));
+  EXPECT_EQ(Table(folder, "t").size(), 2);
+
+  held.let_go();
+  editor.wait_until_stored();
+  EXPECT_THAT(held.operations(),
+              ElementsAre("W main", "W main", "F beside", "W beside", "F beside"));
+  EXPECT_THAT(held.counts_at_flushes(), ElementsAre(2, 3));
+  EXPECT_THAT(all_of(Table(folder, "t")), ElementsAre("a|甲|1.00", "b|乙|2.00", "c||0.00"));
+}
+
+TEST_F(Tables, AChangeThatCannotBeStoredIsReportedByTheNextStepAndLeavesTheFileAsItWas) {
+  make({{"a", "甲", "1"}});
+  const std::string before = bytes_of("t.dbf");
+  struct Case {
+    const char* step;
+    std::function<void(TableEditor&)> next;
+  };
+  const Case cases[] = {
+      {"next change",
+       [](TableEditor& editor) { editor.set(1, editor.table().field("code"), "x"); }},
+      {"next append", [&](TableEditor& editor) { editor.append(RecordBuffer(schema)); }},
+      {"removal", [](TableEditor& editor) { editor.remove(1); }},
+      {"wait", [](TableEditor& editor) { editor.wait_until_stored(); }},
+      {"end", [](TableEditor& /*editor*/) {}},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.step);
+    WatchedFileSystem failing(system_files(), [](FileOperation operation, const Path&) {
+      if (operation == FileOperation::kFlush) throw Error(Fault::kFileAccess, "磁盘读写错误");
+    });
+    EXPECT_EQ(error_of([&] {
+                TableEditor editor({failing, folder.path()}, "t");
+                editor.append(RecordBuffer(schema));
+                each.next(editor);
+              }),
+              "磁盘读写错误");
+    // The record is in the file, but its header does not count it.
+    EXPECT_THAT(all_of(Table(folder, "t")), ElementsAre("a|甲|1.00"));
+    write_file(folder, "t.dbf", before);
+  }
 }
 
 TEST_F(Tables, AFileIsReplacedUnderTheSpellingItHas) {
