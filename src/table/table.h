@@ -20,17 +20,12 @@ inline std::string table_file(std::string_view name) { return std::string(name) 
 /// Records marked as deleted are records like any other until the table is packed.
 class Table {
  public:
-<<<<<<< HEAD
   /// A file that is missing, cut short, no table or a table whose header does not agree with it is
   /// an error that names it and says what is wrong.
   Table(const Folder& folder, std::string_view name, TableOrigin origin = TableOrigin::kOwn);
-=======
-  /// A file that is missing, cut short or no table is an error that names it.
-  Table(const Folder& folder, std::string_view name);
   /// The table as it is once its header counts `record_count` records: for the writer who appended
   /// them and has yet to count them. The file must hold them already.
   Table(const Folder& folder, std::string_view name, std::size_t record_count);
->>>>>>> i19-typing
 
   const Folder& folder() const { return folder_; }
   const std::string& name() const { return name_; }

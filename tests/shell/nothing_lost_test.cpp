@@ -86,19 +86,13 @@ class NothingIsLost : public ::testing::TestWithParam<Case> {
   }
 
   /// Runs the command, calling `before_operation` before each of its file operations.
-<<<<<<< HEAD
   Lines run(const std::function<void(FileOperation)>& before_operation) const {
-    WatchedFileSystem files(
-        system_files(), [&](FileOperation operation, const Path&) { before_operation(operation); });
-=======
-  Lines run(const std::function<void()>& before_operation) const {
     // Changes go to the medium on a thread of their own, so operations are counted one at a time.
     std::mutex one_at_a_time;
-    WatchedFileSystem files(system_files(), [&](FileOperation, const Path&) {
+    WatchedFileSystem files(system_files(), [&](FileOperation operation, const Path&) {
       const std::scoped_lock lock(one_at_a_time);
-      before_operation();
+      before_operation(operation);
     });
->>>>>>> i19-typing
     ScriptedUi ui;
     GetParam().script(ui, office.medium.path());
     run_by_name({{files, office.lj.path()}, ui}, GetParam().command);

@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "support/office.h"
-#include "table/field_copier.h"
 #include "table/error.h"
+#include "table/field_copier.h"
 #include "table/order.h"
 #include "table/table_editor.h"
 #include "table/total.h"
