@@ -1,9 +1,11 @@
 #include "table/pending_file.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "table/error.h"
+#include "table/utf8.h"
 
 namespace vemo {
 namespace {
@@ -12,6 +14,16 @@ namespace {
 constexpr std::size_t kBufferSize = std::size_t{256} * 1024;
 // The medium writes one batch while the next is being worked out.
 constexpr std::size_t kBatchSize = 16 * kBufferSize;
+
+/// Earlier versions of the program wrote a table through "NAME.dbf.tmp" beside it, and a writer
+/// killed at the wrong moment left that file behind, as large as the table.
+bool is_earlier_temporary(const std::string& name, const std::vector<std::string>& names) {
+  const std::string lower = lower_case(name);
+  if (!lower.ends_with(".dbf.tmp")) return false;
+  const std::string table = lower.substr(0, lower.size() - 4);
+  return std::any_of(names.begin(), names.end(),
+                     [&](const std::string& other) { return lower_case(other) == table; });
+}
 
 }  // namespace
 
@@ -59,7 +71,9 @@ void remove_abandoned_temporaries(const Folder& folder) {
   const auto clear = [&](const Path& path) {
     std::vector<std::string> names = files.list(path);
     for (const std::string& name : names) {
-      if (is_temporary(name)) files.remove(path / path_of(name));
+      if (is_temporary(name) || is_earlier_temporary(name, names)) {
+        files.remove(path / path_of(name));
+      }
     }
     return names;
   };
