@@ -68,11 +68,13 @@ Checked check(const Folder& lj, const Folder& folder, const PlatformExport& file
 std::vector<Staged> stage(const Folder& lj, const Folder& folder, const PlatformMapping& mapping,
                           std::size_t code_width) {
   std::vector<Checked> checked;
+  checked.reserve(mapping.exports.size());
   for (const PlatformExport& file : mapping.exports) {
     checked.push_back(check(lj, folder, file, code_width));
   }
   for (Checked& one : checked) one.staging->finish();
   std::vector<Staged> parts;
+  parts.reserve(checked.size());
   for (Checked& one : checked) {
     parts.push_back({one.name, std::move(one.exported), one.staging->commit()});
   }

@@ -57,7 +57,8 @@ TEST_F(Application, TheTemporariesThatKilledWritersLeftInTheStartFolderGoAtTheNe
   // Earlier versions wrote a table through NAME.dbf.tmp beside it.
   const Lines leftovers = {text_of(temporary_beside("data.dbf")),
                            text_of(temporary_beside(path_of("ld/vemo.dbf"))), "ld/VEMO.DBF.tmp"};
-  const Lines others = {"ld/vemo17.dbf.tmp", "ld/notes.~1.tmp", "ld/notes.txt.tmp", "sjbf/vemo.dbf"};
+  const Lines others = {"ld/vemo17.dbf.tmp", "ld/notes.~1.tmp", "ld/notes.txt.tmp",
+                        "sjbf/vemo.dbf"};
   for (const std::string& file : leftovers) write_file(lj, file, "left over");
   for (const std::string& file : others) write_file(lj, file, "the user's");
   EXPECT_TRUE(goapp.run_by_name("m20"));
