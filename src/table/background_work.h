@@ -18,11 +18,18 @@ class BackgroundWork {
     if (running_.valid()) running_.wait();
   }
 
-  /// `work` may own what it works on; it must not touch the windows.
+  /// `work` may own what it works on, and lets go of it when it ends, so that a file it holds open
+  /// can be replaced meanwhile (Windows refuses that while a handle is open). It must not touch the
+  /// windows.
   template <class Work>
   void start(Work work) {
     wait();
-    running_ = std::async(std::launch::async, std::move(work));
+    // A future keeps the callable it was given until the result is fetched: this one is emptied
+    // as the piece ends, however it ends.
+    running_ = std::async(std::launch::async, [work = std::move(work)]() mutable {
+      Work running = std::move(work);
+      running();
+    });
   }
 
   /// Returns once the piece handed over last has ended; throws what it threw.
