@@ -14,12 +14,12 @@
 #include "benchmark_cases.h"
 #include "common/installation.h"
 #include "common/unit_table.h"
+#include "files/error.h"
+#include "files/utf8.h"
 #include "qt/look.h"
 #include "qt/program.h"
 #include "sample_office.h"
-#include "table/error.h"
 #include "table/table_editor.h"
-#include "table/utf8.h"
 #include "typist.h"
 
 namespace vemo {

@@ -3,7 +3,7 @@
 
 #include "command_line.h"
 
-#include "table/file_system.h"
+#include "files/file_system.h"
 
 #ifdef _WIN32
 int wmain(int argc, wchar_t* argv[]) {

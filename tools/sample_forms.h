@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "table/folder.h"
+#include "files/folder.h"
 
 namespace vemo {
 

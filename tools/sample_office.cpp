@@ -7,11 +7,11 @@
 #include "common/table_definition.h"
 #include "common/unit_table.h"
 #include "exchange/platform_mappings.h"
+#include "files/utf8.h"
 #include "sample_forms.h"
 #include "sample_units.h"
 #include "table/delimited_text.h"
 #include "table/field_copier.h"
-#include "table/utf8.h"
 
 namespace vemo {
 namespace {

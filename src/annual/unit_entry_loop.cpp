@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "files/utf8.h"
 #include "table/field_copier.h"
-#include "table/utf8.h"
 
 namespace vemo {
 namespace {

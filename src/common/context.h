@@ -1,6 +1,6 @@
 #pragma once
 
-#include "table/folder.h"
+#include "files/folder.h"
 #include "ui/ui.h"
 
 namespace vemo {

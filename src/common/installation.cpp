@@ -6,7 +6,7 @@
 
 #include "common/parameters.h"
 #include "common/table_definition.h"
-#include "table/error.h"
+#include "files/error.h"
 #include "table/table_writer.h"
 
 namespace vemo {

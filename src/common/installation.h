@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "table/pending_file.h"
+#include "files/pending_file.h"
 
 namespace vemo {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "table/utf8.h"
+#include "files/utf8.h"
 
 namespace vemo {
 

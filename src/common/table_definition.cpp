@@ -6,11 +6,11 @@
 #include <string>
 #include <utility>
 
+#include "files/error.h"
+#include "files/utf8.h"
 #include "report/toml_file.h"
-#include "table/error.h"
 #include "table/field_copier.h"
 #include "table/table.h"
-#include "table/utf8.h"
 
 namespace vemo {
 namespace {

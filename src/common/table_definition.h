@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "table/folder.h"
+#include "files/folder.h"
 #include "table/record.h"
 
 namespace vemo {

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "common/parameters.h"
-#include "table/error.h"
+#include "files/error.h"
 
 namespace vemo {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "exchange/merge_by_key.h"
+#include "files/utf8.h"
 #include "table/order.h"
-#include "table/utf8.h"
 
 namespace vemo {
 namespace {

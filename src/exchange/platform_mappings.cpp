@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "table/utf8.h"
+#include "files/utf8.h"
 
 namespace vemo {
 namespace {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "common/average_wage.h"
+#include "files/utf8.h"
 #include "table/field_copier.h"
 #include "table/order.h"
 #include "table/total.h"
-#include "table/utf8.h"
 
 namespace vemo {
 namespace {

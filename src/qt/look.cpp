@@ -6,7 +6,7 @@
 #include <QPalette>
 #include <QTranslator>
 
-#include "table/error.h"
+#include "files/error.h"
 
 namespace vemo {
 

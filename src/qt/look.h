@@ -5,7 +5,7 @@
 #include <QString>
 #include <string_view>
 
-#include "table/folder.h"
+#include "files/folder.h"
 
 namespace vemo {
 

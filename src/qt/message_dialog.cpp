@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <iterator>
 
+#include "files/utf8.h"
 #include "qt/desk_dialog.h"
 #include "qt/look.h"
-#include "table/utf8.h"
 
 namespace vemo {
 namespace {

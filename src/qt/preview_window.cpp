@@ -10,12 +10,12 @@
 #include <functional>
 #include <utility>
 
+#include "files/error.h"
 #include "qt/desk_dialog.h"
 #include "qt/look.h"
 #include "qt/message_dialog.h"
 #include "qt/page_view.h"
 #include "qt/printing.h"
-#include "table/error.h"
 
 namespace vemo {
 namespace {

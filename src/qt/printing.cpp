@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "files/error.h"
+#include "files/utf8.h"
 #include "qt/look.h"
-#include "table/error.h"
-#include "table/utf8.h"
 
 #ifdef VEMO_ASKS_CUPS
 #include <cups/cups.h>

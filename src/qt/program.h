@@ -1,8 +1,8 @@
 #pragma once
 
+#include "files/watched_file_system.h"
 #include "qt/qt_ui.h"
 #include "shell/application.h"
-#include "table/watched_file_system.h"
 
 namespace vemo {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "files/folder.h"
 #include "qt/desk.h"
-#include "table/folder.h"
 #include "ui/char_window.h"
 
 namespace vemo {

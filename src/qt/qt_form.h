@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "files/folder.h"
 #include "qt/desk.h"
-#include "table/folder.h"
 #include "ui/form.h"
 
 namespace vemo {

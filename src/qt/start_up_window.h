@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "table/folder.h"
+#include "files/folder.h"
 
 namespace vemo {
 

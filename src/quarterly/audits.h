@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "table/folder.h"
+#include "files/folder.h"
 
 // The silent twins of the I202 audits. Each refills the error list just as its audit does, shows
 // nothing, and returns the number of its findings.

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "common/record_screen.h"
+#include "files/utf8.h"
 #include "quarterly/commands.h"
 #include "quarterly/form_layout.h"
 #include "quarterly/header_slots.h"
 #include "quarterly/record_review.h"
 #include "quarterly/tables.h"
-#include "table/utf8.h"
 
 namespace vemo {
 namespace {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "files/utf8.h"
 #include "quarterly/form_layout.h"
 #include "quarterly/scans.h"
 #include "quarterly/tables.h"
 #include "table/order.h"
 #include "table/total.h"
-#include "table/utf8.h"
 
 namespace vemo {
 namespace {

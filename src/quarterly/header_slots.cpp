@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "files/utf8.h"
 #include "quarterly/form_layout.h"
-#include "table/utf8.h"
 
 namespace vemo {
 

@@ -2,12 +2,12 @@
 #include <string>
 
 #include "common/parameters.h"
+#include "files/error.h"
 #include "quarterly/audits.h"
 #include "quarterly/commands.h"
 #include "quarterly/summary_tables.h"
 #include "quarterly/tables.h"
 #include "table/condition.h"
-#include "table/error.h"
 #include "table/field_copier.h"
 #include "table/order.h"
 #include "table/table_editor.h"

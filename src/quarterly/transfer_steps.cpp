@@ -2,7 +2,7 @@
 
 #include <fmt/core.h>
 
-#include "table/error.h"
+#include "files/error.h"
 #include "table/order.h"
 
 namespace vemo {

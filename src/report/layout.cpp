@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "files/error.h"
 #include "report/toml_file.h"
-#include "table/error.h"
 
 namespace vemo {
 namespace {

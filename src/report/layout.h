@@ -5,8 +5,8 @@
 #include <variant>
 #include <vector>
 
+#include "files/folder.h"
 #include "report/page.h"
-#include "table/folder.h"
 
 // A report layout as its file gives it; docs/file-formats.md describes the keys.
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "files/error.h"
 #include "report/typesetting.h"
-#include "table/error.h"
 
 namespace vemo {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "table/folder.h"
+#include "files/folder.h"
 
 // Reading of the TOML files that an office may edit, so that every mistake is named.
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "table/utf8.h"
+#include "files/utf8.h"
 
 namespace vemo {
 namespace {

@@ -3,9 +3,9 @@
 #include <fmt/core.h>
 
 #include "common/parameters.h"
+#include "files/error.h"
+#include "files/pending_file.h"
 #include "shell/commands.h"
-#include "table/error.h"
-#include "table/pending_file.h"
 
 namespace vemo {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "files/utf8.h"
 #include "summary/totaller.h"
 #include "summary/unit_groups.h"
 #include "table/condition.h"
 #include "table/order.h"
 #include "table/total.h"
-#include "table/utf8.h"
 
 namespace vemo {
 namespace {

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "common/average_wage.h"
+#include "files/utf8.h"
 #include "summary/commands.h"
 #include "summary/stored_condition.h"
 #include "summary/summary_driver.h"
 #include "summary/unit_types.h"
 #include "table/total.h"
-#include "table/utf8.h"
 
 namespace vemo {
 namespace {

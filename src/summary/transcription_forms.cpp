@@ -9,9 +9,9 @@
 #include "common/list_choice_form.h"
 #include "common/preview.h"
 #include "common/unit_table.h"
+#include "files/error.h"
 #include "summary/commands.h"
 #include "summary/transcription_table.h"
-#include "table/error.h"
 
 namespace vemo {
 namespace {

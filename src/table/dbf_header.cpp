@@ -6,7 +6,7 @@
 #include <ctime>
 #include <utility>
 
-#include "table/error.h"
+#include "files/error.h"
 #include "table/gbk.h"
 #include "table/little_endian.h"
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-#include "table/utf8.h"
+#include "files/utf8.h"
 
 // Quotes, commas and line ends are all below 0x40, so none is ever the second byte of a Chinese
 // character and the text can be scanned byte by byte.

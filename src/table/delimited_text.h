@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "table/error.h"
-#include "table/pending_file.h"
+#include "files/error.h"
+#include "files/pending_file.h"
 #include "table/record.h"
 
 // Text files of one line for each record; docs/file-formats.md gives the rules.

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <optional>
 
+#include "files/error.h"
+#include "files/utf8.h"
 #include "table/eight_bytes.h"
-#include "table/error.h"
-#include "table/utf8.h"
 
 namespace vemo {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "table/error.h"
+#include "files/error.h"
 #include "table/gbk_conversion.h"
 
 namespace vemo {

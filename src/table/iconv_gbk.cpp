@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "table/error.h"
+#include "files/error.h"
 #include "table/gbk_conversion.h"
 
 namespace vemo::gbk_conversion {

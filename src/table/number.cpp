@@ -8,7 +8,7 @@
 #include <limits>
 #include <utility>
 
-#include "table/error.h"
+#include "files/error.h"
 
 namespace vemo {
 namespace {

@@ -10,7 +10,7 @@
 #include <limits>
 #include <optional>
 
-#include "table/error.h"
+#include "files/error.h"
 #include "table/little_endian.h"
 
 namespace vemo {

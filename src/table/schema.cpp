@@ -4,8 +4,8 @@
 
 #include <utility>
 
-#include "table/error.h"
-#include "table/utf8.h"
+#include "files/error.h"
+#include "files/utf8.h"
 
 namespace vemo {
 

@@ -1,6 +1,6 @@
 #include "table/table.h"
 
-#include "table/error.h"
+#include "files/error.h"
 
 namespace vemo {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "files/folder.h"
 #include "table/dbf_header.h"
-#include "table/folder.h"
 #include "table/record.h"
 
 namespace vemo {

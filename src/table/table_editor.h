@@ -4,7 +4,7 @@
 #include <exception>
 #include <string_view>
 
-#include "table/background_work.h"
+#include "files/background_work.h"
 #include "table/table.h"
 #include "table/table_writer.h"
 

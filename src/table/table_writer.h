@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/pending_file.h"
 #include "table/field_copier.h"
-#include "table/pending_file.h"
 #include "table/table.h"
 
 namespace vemo {

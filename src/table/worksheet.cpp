@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "table/error.h"
+#include "files/error.h"
+#include "files/pending_file.h"
 #include "table/little_endian.h"
-#include "table/pending_file.h"
 
 namespace vemo {
 namespace {

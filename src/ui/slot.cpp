@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "files/utf8.h"
 #include "table/gbk.h"
 #include "table/number.h"
-#include "table/utf8.h"
 
 namespace vemo {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "table/utf8.h"
+#include "files/utf8.h"
 
 namespace vemo {
 

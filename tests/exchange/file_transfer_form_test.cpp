@@ -7,8 +7,8 @@
 
 #include "common/unit_table.h"
 #include "exchange/commands.h"
+#include "files/watched_file_system.h"
 #include "support/medium.h"
-#include "table/watched_file_system.h"
 
 namespace vemo {
 namespace {

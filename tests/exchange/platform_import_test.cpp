@@ -2,8 +2,8 @@
 
 #include "common/unit_table.h"
 #include "exchange/commands.h"
+#include "files/utf8.h"
 #include "support/medium.h"
-#include "table/utf8.h"
 
 namespace vemo {
 namespace {

@@ -8,11 +8,11 @@
 
 #include "common/unit_table.h"
 #include "exchange/commands.h"
+#include "files/pending_file.h"
+#include "files/utf8.h"
 #include "quarterly/commands.h"
 #include "quarterly/tables.h"
 #include "support/medium.h"
-#include "table/pending_file.h"
-#include "table/utf8.h"
 
 namespace vemo {
 namespace {

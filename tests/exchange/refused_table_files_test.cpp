@@ -11,10 +11,10 @@
 #include <map>
 
 #include "exchange/table_readers.h"
+#include "files/pending_file.h"
+#include "files/utf8.h"
 #include "support/medium.h"
 #include "table/little_endian.h"
-#include "table/pending_file.h"
-#include "table/utf8.h"
 
 namespace vemo {
 namespace {

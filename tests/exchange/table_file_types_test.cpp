@@ -2,8 +2,8 @@
 // exactly, and a field that no figure can be read from refuses the file with its name.
 
 #include "exchange/table_readers.h"
+#include "files/utf8.h"
 #include "support/medium.h"
-#include "table/utf8.h"
 
 namespace vemo {
 namespace {

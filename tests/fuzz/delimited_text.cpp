@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "table/error.h"
+#include "files/error.h"
+#include "files/utf8.h"
 #include "table/gbk.h"
-#include "table/utf8.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "files/error.h"
 #include "table/dbf_header.h"
-#include "table/error.h"
 #include "table/field_copier.h"
 #include "table/gbk.h"
 

@@ -1,11 +1,11 @@
 #include <fmt/format.h>
 
+#include "files/error.h"
+#include "files/watched_file_system.h"
 #include "quarterly/commands.h"
 #include "quarterly/tables.h"
 #include "support/every_text.h"
 #include "support/medium.h"
-#include "table/error.h"
-#include "table/watched_file_system.h"
 
 namespace vemo {
 namespace {

@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "command_line.h"
+#include "files/pending_file.h"
 #include "race_file.h"
-#include "table/pending_file.h"
 
 int run_tool(const std::vector<std::string>& arguments) {
   if (arguments.size() != 4) return 2;

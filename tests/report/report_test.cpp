@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "files/pending_file.h"
+#include "files/utf8.h"
 #include "support/office.h"
-#include "table/pending_file.h"
-#include "table/utf8.h"
 
 namespace vemo {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <deque>
 
+#include "files/pending_file.h"
 #include "shell/commands.h"
 #include "shell/menu.h"
 #include "support/office.h"
-#include "table/pending_file.h"
 
 namespace vemo {
 namespace {

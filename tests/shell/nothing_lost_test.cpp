@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <mutex>
 
+#include "files/error.h"
+#include "files/pending_file.h"
+#include "files/watched_file_system.h"
 #include "support/working_office.h"
-#include "table/error.h"
-#include "table/pending_file.h"
-#include "table/watched_file_system.h"
 
 namespace vemo {
 namespace {

@@ -1,9 +1,9 @@
 #include <map>
 
+#include "files/utf8.h"
 #include "summary/classification.h"
 #include "summary/commands.h"
 #include "support/plain_sums.h"
-#include "table/utf8.h"
 
 namespace vemo {
 namespace {

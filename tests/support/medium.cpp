@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "table/error.h"
-#include "table/pending_file.h"
-#include "table/watched_file_system.h"
+#include "files/error.h"
+#include "files/pending_file.h"
+#include "files/watched_file_system.h"
 
 namespace vemo {
 namespace {

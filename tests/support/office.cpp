@@ -14,7 +14,7 @@
 #endif
 
 #include "common/installation.h"
-#include "table/error.h"
+#include "files/error.h"
 #include "table/table_writer.h"
 
 namespace vemo {

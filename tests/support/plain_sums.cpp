@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "files/utf8.h"
 #include "sample_units.h"
-#include "table/utf8.h"
 
 namespace vemo {
 namespace {

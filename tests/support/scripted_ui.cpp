@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "table/utf8.h"
+#include "files/utf8.h"
 
 namespace vemo {
 

@@ -2,8 +2,8 @@
 
 #include <random>
 
+#include "files/utf8.h"
 #include "support/office.h"
-#include "table/utf8.h"
 
 namespace vemo {
 namespace {

@@ -8,13 +8,13 @@
 #include <thread>
 #include <utility>
 
+#include "files/error.h"
+#include "files/watched_file_system.h"
 #include "support/office.h"
-#include "table/error.h"
 #include "table/field_copier.h"
 #include "table/order.h"
 #include "table/table_editor.h"
 #include "table/total.h"
-#include "table/watched_file_system.h"
 #include "table/worksheet.h"
 
 namespace vemo {

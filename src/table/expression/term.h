@@ -8,7 +8,7 @@
 #include <utility>
 #include <variant>
 
-#include "table/error.h"
+#include "files/error.h"
 #include "table/record.h"
 
 namespace vemo {

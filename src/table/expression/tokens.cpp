@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "files/utf8.h"
 #include "table/expression/term.h"
-#include "table/utf8.h"
 
 namespace vemo {
 namespace {

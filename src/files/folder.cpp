@@ -1,4 +1,4 @@
-#include "table/folder.h"
+#include "files/folder.h"
 
 #include <fmt/core.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "table/error.h"
-#include "table/utf8.h"
+#include "files/error.h"
+#include "files/utf8.h"
 
 namespace vemo {
 

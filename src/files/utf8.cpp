@@ -1,4 +1,4 @@
-#include "table/utf8.h"
+#include "files/utf8.h"
 
 #include <algorithm>
 #include <iterator>

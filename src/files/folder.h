@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "table/file_system.h"
+#include "files/file_system.h"
 
 namespace vemo {
 

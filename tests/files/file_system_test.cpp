@@ -8,10 +8,10 @@
 #include <sstream>
 #include <thread>
 
+#include "files/error.h"
+#include "files/pending_file.h"
 #include "race_file.h"
 #include "support/office.h"
-#include "table/error.h"
-#include "table/pending_file.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,11 +1,11 @@
-#include "table/pending_file.h"
+#include "files/pending_file.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "table/error.h"
-#include "table/utf8.h"
+#include "files/error.h"
+#include "files/utf8.h"
 
 namespace vemo {
 namespace {

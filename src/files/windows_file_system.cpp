@@ -21,8 +21,8 @@
 #include <utility>
 #include <vector>
 
-#include "table/error.h"
-#include "table/file_system.h"
+#include "files/error.h"
+#include "files/file_system.h"
 
 namespace vemo {
 namespace {

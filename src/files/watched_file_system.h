@@ -3,7 +3,7 @@
 #include <functional>
 #include <utility>
 
-#include "table/file_system.h"
+#include "files/file_system.h"
 
 namespace vemo {
 

@@ -1,4 +1,4 @@
-#include "table/watched_file_system.h"
+#include "files/watched_file_system.h"
 
 namespace vemo {
 namespace {

@@ -15,8 +15,8 @@
 #include <system_error>
 #include <utility>
 
-#include "table/error.h"
-#include "table/file_system.h"
+#include "files/error.h"
+#include "files/file_system.h"
 
 namespace vemo {
 namespace {
