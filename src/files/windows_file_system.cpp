@@ -4,11 +4,13 @@
 // replaced while the old one is still read. So a file is read into memory whole, and no handle
 // stays open once a call returns. What this process writes into a file in place is copied into
 // the copies of that file read before, as a shared mapping would show it. A file is known by what
-// the system says it is, whatever name it was reached by: its volume, the number that the volume
-// gives it and the time it was made. A number alone is reused once a file is gone, by ext4 under
-// Wine and by FAT on USB sticks and diskettes, which also hands a new file under an old name the
-// old one's time of making; so the program also ends the version of each file that it replaces or
-// removes itself.
+// the system says it is, whatever name it was reached by: its volume and the number that the
+// volume gives it, with the path that the system resolves each of its names to. A number is reused
+// once a file is gone, by ext4 under Wine and by FAT on USB sticks and diskettes, and the time a
+// file was made is no help (Wine gives the time of the last write, FAT hands a new file under an
+// old name the old one's): so a file that has one name and is reached under a path that its
+// version was not seen under is a new version, and the program ends the version of each file that
+// it replaces or removes itself.
 //
 // Every path is given to Windows in its long form, absolute and marked with \\?\, so that no
 // limit of 260 characters applies.
@@ -23,8 +25,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -234,26 +236,30 @@ std::uint64_t number_of(HANDLE file) {
 struct Identity {
   DWORD volume = 0;
   std::uint64_t number = 0;
-  std::uint64_t made = 0;
-  /// Only where the volume gives files no numbers: the path that the system resolves it to.
-  std::wstring final_path;
 
   auto operator<=>(const Identity&) const = default;
 };
 
-/// The identity of the open `file`, and in `names` the number of its names. None if the system
-/// does not say.
-std::optional<Identity> identity_of(HANDLE file, DWORD* names = nullptr) {
+/// An open file as the system sees it.
+struct Seen {
+  Identity identity;
+  /// The number of its names, as hard links give a file more than one.
+  DWORD names = 1;
+  /// The path that the system resolves the name it was opened by to, without regard to case.
+  std::wstring final_path;
+};
+
+/// None if the system does not say, or where the volume gives files no numbers.
+std::optional<Seen> seen(HANDLE file) {
   BY_HANDLE_FILE_INFORMATION information{};
   if (!GetFileInformationByHandle(file, &information)) return std::nullopt;
-  if (names != nullptr) *names = information.nNumberOfLinks;
-  Identity identity{
-      .volume = information.dwVolumeSerialNumber,
-      .number = (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow,
-      .made = (std::uint64_t{information.ftCreationTime.dwHighDateTime} << 32) |
-              information.ftCreationTime.dwLowDateTime};
-  if (identity.number != 0) return identity;
-  std::wstring path(MAX_PATH, L'\0');
+  Seen seen{.identity = {.volume = information.dwVolumeSerialNumber,
+                         .number = (std::uint64_t{information.nFileIndexHigh} << 32) |
+                                   information.nFileIndexLow},
+            .names = information.nNumberOfLinks};
+  if (seen.identity.number == 0) return std::nullopt;
+  std::wstring& path = seen.final_path;
+  path.resize(MAX_PATH);
   for (;;) {
     const DWORD size = GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()),
                                                  FILE_NAME_NORMALIZED | VOLUME_NAME_NT);
@@ -263,20 +269,21 @@ std::optional<Identity> identity_of(HANDLE file, DWORD* names = nullptr) {
     if (whole) break;
   }
   CharLowerBuffW(path.data(), static_cast<DWORD>(path.size()));
-  identity.final_path = std::move(path);
-  return identity;
+  return seen;
 }
 
 class CopyInMemory;
 
 /// The copies in memory of one version of a file.
 struct Version {
-  explicit Version(std::optional<Identity> file) : identity(std::move(file)) {}
+  explicit Version(std::optional<Identity> file) : identity(file) {}
   Version(const Version&) = delete;
   Version& operator=(const Version&) = delete;
   ~Version();
 
   std::optional<Identity> identity;
+  /// The final paths that it was seen under.
+  std::set<std::wstring> paths;
   std::vector<CopyInMemory*> copies;
 };
 
@@ -284,17 +291,23 @@ struct Version {
 /// in memory of each version that are alive.
 class Versions {
  public:
-  /// The version of the file that is now `identity`; one of its own where the system does not
-  /// say what the file is.
-  std::shared_ptr<Version> of(const std::optional<Identity>& identity) {
-    if (!identity) return std::make_shared<Version>(std::nullopt);
+  /// The version of the file `seen` now; one of its own where the system does not say what the
+  /// file is.
+  std::shared_ptr<Version> of(const std::optional<Seen>& seen) {
+    if (!seen) return std::make_shared<Version>(std::nullopt);
     const std::lock_guard lock(mutex_);
-    std::weak_ptr<Version>& known = current_[*identity];
+    std::weak_ptr<Version>& known = current_[seen->identity];
     std::shared_ptr<Version> version = known.lock();
+    if (version && !version->paths.contains(seen->final_path) && seen->names <= 1) {
+      // The number is another file's now: the one that had it had another path, and this file
+      // has no other name.
+      version.reset();
+    }
     if (!version) {
-      version = std::make_shared<Version>(identity);
+      version = std::make_shared<Version>(seen->identity);
       known = version;
     }
+    version->paths.insert(seen->final_path);
     return version;
   }
   /// The file is gone: one that is later given the same identity is another, and the copies of
@@ -347,17 +360,16 @@ std::optional<Identity> sole_name(const Path& path) {
                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return std::nullopt;
   const Handle opened(file);
-  DWORD names = 0;
-  std::optional<Identity> identity = identity_of(file, &names);
-  if (names > 1) return std::nullopt;
-  return identity;
+  const std::optional<Seen> file_seen = seen(file);
+  if (!file_seen || file_seen->names > 1) return std::nullopt;
+  return file_seen->identity;
 }
 
 class CopyInMemory final : public FileContents {
  public:
   explicit CopyInMemory(const Path& path) {
     const Handle file(path, GENERIC_READ, OPEN_EXISTING, "读取");
-    version_ = versions().of(identity_of(file.get()));
+    version_ = versions().of(seen(file.get()));
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size)) fail("读取", path);
     bytes_.resize(static_cast<std::size_t>(size.QuadPart));
@@ -436,7 +448,7 @@ class WindowsOutputFile final : public OutputFile {
       : path_(file),
         shown_(file),
         file_(std::make_unique<Handle>(file, GENERIC_WRITE, OPEN_EXISTING, "写入")) {
-    version_ = versions().of(identity_of(file_->get()));
+    version_ = versions().of(seen(file_->get()));
   }
 
   /// A temporary of its own beside `target`, which names it in messages. Nothing reads it, so it
