@@ -426,6 +426,20 @@ TEST_F(Files, AFileThatAnotherProgramPutInPlaceIsANewVersion) {
   folder.files().open_for_update(folder.locate(kRaceFile))->write(0, "x");
   EXPECT_EQ(old->bytes(), "OLD-version");
   EXPECT_EQ(bytes_of(kRaceFile), "x" + theirs.substr(1));
+
+  // Removed by another program; then new files, which the volume numbers as it numbered the file
+  // that is gone, written in place.
+  const std::shared_ptr<const FileContents> removed = folder.read(kRaceFile);
+  ASSERT_TRUE(std::filesystem::remove(folder.locate(kRaceFile)));
+  for (int other = 0; other < 3; ++other) {
+    const std::string name = fmt::format("other{}.dbf", other);
+    write_file(folder, name, "XXXXXXXXXXX");
+    folder.files().open_for_update(folder.locate(name))->write(0, "y");
+    EXPECT_EQ(bytes_of(name), "yXXXXXXXXXX");
+  }
+  EXPECT_EQ(old->bytes(), "OLD-version");
+  // Their file is large: its beginning tells.
+  EXPECT_EQ(removed->bytes().substr(0, 16), "x" + theirs.substr(1, 15));
 }
 }  // namespace
 }  // namespace vemo
