@@ -1,5 +1,7 @@
 #include "common/installation.h"
 
+#include <fmt/core.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -32,6 +34,31 @@ std::vector<std::string> source_files(const Folder& sources) {
   return files;
 }
 
+/// The name in the start folder of the installed `file`.
+std::string installed_name(std::string_view file) {
+  if (!file.ends_with(kTableSourceSuffix)) return std::string(file);
+  return table_file(file.substr(0, file.size() - kTableSourceSuffix.size()));
+}
+
+/// Refuses, before anything is made, a start folder that Windows would name otherwise than it is
+/// given, since it drops blanks and dots at the end of a name, and one in which a file that is to
+/// be written, or its writer's temporary, would have a longer name than the system takes.
+void check_names(const Folder& lj, const std::vector<std::string>& files) {
+  for (const Path& step : lj.path()) {
+    const std::string name = text_of(step);
+    if (name != "." && name != ".." && (name.ends_with(' ') || name.ends_with('.'))) {
+      throw Error(Fault::kFileAccess,
+                  fmt::format("无法建立{}：目录名的末尾不能是空格或句点", text_of(lj.path())));
+    }
+  }
+  for (const std::string& file : files) {
+    const Path target = lj.path() / path_of(installed_name(file));
+    if (is_too_long(target) || is_too_long(temporary_beside(target))) {
+      throw Error(Fault::kFileAccess, fmt::format("无法写入{}：文件名或路径太长", text_of(target)));
+    }
+  }
+}
+
 bool install_file(const Folder& sources, std::string_view file, const Folder& lj,
                   Durability durability) {
   if (!file.ends_with(kTableSourceSuffix)) {
@@ -57,9 +84,11 @@ std::size_t install(const Path& sources, const Folder& lj, Durability durability
   const Folder from(lj.files(), sources);
   if (!holds_sources(from)) throw Error(Fault::kFileMissing, "找不到安装数据" + text_of(sources));
 
+  const std::vector<std::string> files = source_files(from);
+  check_names(lj, files);
   for (const std::string_view folder : kFolders) lj.create_folder(folder);
   std::size_t added = 0;
-  for (const std::string& file : source_files(from)) {
+  for (const std::string& file : files) {
     if (install_file(from, file, lj, durability)) ++added;
   }
   return added;

@@ -84,6 +84,10 @@ Path temporary_beside(const Path& target);
 /// Whether `name` is one that temporary_beside() gives.
 bool is_temporary(std::string_view name);
 
+/// Whether `file` is a longer name than the system takes, as a whole or in one of its names: a
+/// caller that makes several files asks it of each before it writes the first.
+bool is_too_long(const Path& file);
+
 /// Why a call of the standard library failed, in words for the clerk. Its codes are C library error
 /// numbers or the system's own, as `error` says.
 std::string reason_for(const std::error_code& error);

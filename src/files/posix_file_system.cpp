@@ -8,7 +8,9 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -48,6 +50,8 @@ std::string reason_for(int code, bool out_of_entries = false) {
       return "文件太大";
     case EIO:
       return "磁盘读写错误";
+    case ENAMETOOLONG:
+      return "文件名或路径太长";
     default:
       return std::generic_category().message(code);
   }
@@ -258,6 +262,18 @@ class PosixFileSystem final : public FileSystem {
 }  // namespace
 
 std::string reason_for(const std::error_code& error) { return reason_for(error.value()); }
+
+bool is_too_long(const Path& file) {
+  std::error_code unknown;
+  const std::string name = text_of(std::filesystem::absolute(file, unknown));
+  if (name.size() >= PATH_MAX) return true;
+  for (std::size_t start = 0; start < name.size();) {
+    const std::size_t end = std::min(name.find('/', start), name.size());
+    if (end - start > NAME_MAX) return true;
+    start = end + 1;
+  }
+  return false;
+}
 
 FileSystem& system_files() {
   static PosixFileSystem files;

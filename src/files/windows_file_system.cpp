@@ -3,10 +3,17 @@
 // Windows refuses to replace or delete a file while any program has it mapped, and a table is
 // replaced while the old one is still read. So a file is read into memory whole, and no handle
 // stays open once a call returns. What this process writes into a file in place is copied into
-// the copies of that file read before, as a shared mapping would show it. Which version of a file
-// a path names is the program's own record, which it ends when it replaces or removes the file:
-// the numbers that volumes give files are reused once a file is gone, by ext4 under Wine and by
-// FAT on USB sticks and diskettes, so they cannot tell an old version from a new file.
+// the copies of that file read before, as a shared mapping would show it. A file is known by what
+// the system says it is, whatever name it was reached by: its volume and the number that the
+// volume gives it, with the path that the system resolves each of its names to. A number is reused
+// once a file is gone, by ext4 under Wine and by FAT on USB sticks and diskettes, and the time a
+// file was made is no help (Wine gives the time of the last write, FAT hands a new file under an
+// old name the old one's): so a file that has one name and is reached under a path that its
+// version was not seen under is a new version, and the program ends the version of each file that
+// it replaces or removes itself.
+//
+// Every path is given to Windows in its long form, absolute and marked with \\?\, so that no
+// limit of 260 characters applies.
 
 #include <fmt/core.h>
 #include <windows.h>
@@ -17,6 +24,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +35,32 @@
 
 namespace vemo {
 namespace {
+
+/// The longest path that Windows takes in its long form, and the longest name in a folder.
+constexpr std::size_t kLongestPath = 32767;
+constexpr std::size_t kLongestName = 255;
+
+/// `path` as Windows itself resolves it, absolute, with "." and "..", separators and the blanks and
+/// dots at the end of a name dealt with as every program on Windows sees them, and marked so that
+/// no limit of 260 characters applies. A path marked already is taken as it stands. Where Windows
+/// cannot resolve it, it is given as it is, and the call that it is for fails with the reason.
+std::wstring long_form(const Path& path) {
+  const std::wstring& given = path.native();
+  if (given.starts_with(LR"(\\?\)") || given.starts_with(LR"(\\.\)")) return given;
+  std::wstring full(std::max<std::size_t>(given.size() + MAX_PATH, MAX_PATH), L'\0');
+  for (;;) {
+    const DWORD size =
+        GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (size == 0) return given;
+    if (size < full.size()) {
+      full.resize(size);
+      break;
+    }
+    full.resize(size);
+  }
+  if (full.starts_with(LR"(\\)")) return LR"(\\?\UNC\)" + full.substr(2);
+  return LR"(\\?\)" + full;
+}
 
 /// What Windows gives as the reason of a failure.
 std::string system_message(DWORD code) {
@@ -70,6 +105,8 @@ std::string reason_for_code(DWORD code) {
       return "驱动器没有准备好";
     case ERROR_FILE_TOO_LARGE:
       return "文件太大";
+    case ERROR_FILENAME_EXCED_RANGE:
+      return "文件名或路径太长";
     case ERROR_CRC:
     case ERROR_READ_FAULT:
     case ERROR_WRITE_FAULT:
@@ -114,12 +151,18 @@ constexpr DWORD kPause = 50;
 /// Whether another program holds `path` open. Windows will not replace or remove such a file even
 /// where that program shares it for deletion.
 bool held_by_another(const Path& path) {
-  const HANDLE probe = CreateFileW(path.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  const HANDLE probe =
+      CreateFileW(long_form(path).c_str(), DELETE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   if (probe != INVALID_HANDLE_VALUE) {
     CloseHandle(probe);
     return false;
   }
   return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+bool is_folder(const Path& path) {
+  const DWORD kind = GetFileAttributesW(long_form(path).c_str());
+  return kind != INVALID_FILE_ATTRIBUTES && (kind & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 /// Calls `attempt` until it succeeds or fails for another reason than a file that another program
@@ -130,7 +173,7 @@ DWORD retried_while_held(const Path& path, const Attempt& attempt) {
     if (attempt()) return ERROR_SUCCESS;
     const DWORD code = GetLastError();
     const bool held = code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION;
-    if (!held) return code;
+    if (!held || (code == ERROR_ACCESS_DENIED && is_folder(path))) return code;
     if (tries == kTries) return held_by_another(path) ? ERROR_SHARING_VIOLATION : code;
     Sleep(kPause);
   }
@@ -143,14 +186,11 @@ std::error_code system_error_code(DWORD code) {
 /// Why a call on `path` failed with `code`, told more closely where Windows says it only vaguely:
 /// a folder where a file was wanted, or a file where a folder belongs.
 std::error_code reason_of_failure(const Path& path, DWORD code) {
-  const DWORD kind = GetFileAttributesW(path.c_str());
-  if (kind != INVALID_FILE_ATTRIBUTES && (kind & FILE_ATTRIBUTE_DIRECTORY)) {
-    return system_error_code(ERROR_DIRECTORY);
-  }
+  if (is_folder(path)) return system_error_code(ERROR_DIRECTORY);
   if (code == ERROR_PATH_NOT_FOUND) {
     for (Path folder = path.parent_path(); folder.has_relative_path();
          folder = folder.parent_path()) {
-      const DWORD above = GetFileAttributesW(folder.c_str());
+      const DWORD above = GetFileAttributesW(long_form(folder).c_str());
       if (above == INVALID_FILE_ATTRIBUTES) continue;
       if (!(above & FILE_ATTRIBUTE_DIRECTORY)) return {ENOTDIR, std::generic_category()};
       break;
@@ -163,8 +203,8 @@ class Handle {
  public:
   Handle(const Path& path, DWORD access, DWORD disposition, std::string_view action,
          DWORD attributes = FILE_ATTRIBUTE_NORMAL)
-      : value_(CreateFileW(path.c_str(), access, kShareAll, nullptr, disposition, attributes,
-                           nullptr)) {
+      : value_(CreateFileW(long_form(path).c_str(), access, kShareAll, nullptr, disposition,
+                           attributes, nullptr)) {
     if (value_ == INVALID_HANDLE_VALUE) fail(action, path, reason_of_failed_open(path));
   }
   /// Takes a handle that is open.
@@ -192,35 +232,99 @@ std::uint64_t number_of(HANDLE file) {
   return (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
 }
 
-/// How the program's record names a path: in full, without regard to case.
-std::wstring key_of(const Path& path) {
-  std::wstring name = std::filesystem::absolute(path).lexically_normal().wstring();
-  CharLowerBuffW(name.data(), static_cast<DWORD>(name.size()));
-  return name;
+/// What the system says a file is, whichever of its names it was opened by.
+struct Identity {
+  DWORD volume = 0;
+  std::uint64_t number = 0;
+
+  auto operator<=>(const Identity&) const = default;
+};
+
+/// An open file as the system sees it.
+struct Seen {
+  Identity identity;
+  /// The number of its names, as hard links give a file more than one.
+  DWORD names = 1;
+  /// The path that the system resolves the name it was opened by to, without regard to case.
+  std::wstring final_path;
+};
+
+/// None if the system does not say, or where the volume gives files no numbers.
+std::optional<Seen> seen(HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!GetFileInformationByHandle(file, &information)) return std::nullopt;
+  Seen seen{.identity = {.volume = information.dwVolumeSerialNumber,
+                         .number = (std::uint64_t{information.nFileIndexHigh} << 32) |
+                                   information.nFileIndexLow},
+            .names = information.nNumberOfLinks};
+  if (seen.identity.number == 0) return std::nullopt;
+  std::wstring& path = seen.final_path;
+  path.resize(MAX_PATH);
+  for (;;) {
+    const DWORD size = GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()),
+                                                 FILE_NAME_NORMALIZED | VOLUME_NAME_NT);
+    if (size == 0) return std::nullopt;
+    const bool whole = size < path.size();
+    path.resize(size);
+    if (whole) break;
+  }
+  CharLowerBuffW(path.data(), static_cast<DWORD>(path.size()));
+  return seen;
 }
 
 class CopyInMemory;
 
 /// The copies in memory of one version of a file.
 struct Version {
+  explicit Version(std::optional<Identity> file) : identity(file) {}
+  Version(const Version&) = delete;
+  Version& operator=(const Version&) = delete;
+  ~Version();
+
+  std::optional<Identity> identity;
+  /// The final paths that it was seen under.
+  std::set<std::wstring> paths;
   std::vector<CopyInMemory*> copies;
 };
 
-/// Which version of a file each path names, as far as this program has read or written it, and
-/// the copies in memory of each version that are alive.
+/// The version of each file that this program holds copies of or writes in place, and the copies
+/// in memory of each version that are alive.
 class Versions {
  public:
-  /// The version that `path` names now.
-  std::shared_ptr<Version> current(const Path& path) {
+  /// The version of the file `seen` now; one of its own where the system does not say what the
+  /// file is.
+  std::shared_ptr<Version> of(const std::optional<Seen>& seen) {
+    if (!seen) return std::make_shared<Version>(std::nullopt);
     const std::lock_guard lock(mutex_);
-    std::shared_ptr<Version>& version = current_[key_of(path)];
-    if (!version) version = std::make_shared<Version>();
+    std::weak_ptr<Version>& known = current_[seen->identity];
+    std::shared_ptr<Version> version = known.lock();
+    if (version && !version->paths.contains(seen->final_path) && seen->names <= 1) {
+      // The number is another file's now: the one that had it had another path, and this file
+      // has no other name.
+      version.reset();
+    }
+    if (!version) {
+      version = std::make_shared<Version>(seen->identity);
+      known = version;
+    }
+    version->paths.insert(seen->final_path);
     return version;
   }
-  /// `path` names a new file, or none: the copies of the old version keep what they hold.
-  void forget(const Path& path) {
+  /// The file is gone: one that is later given the same identity is another, and the copies of
+  /// this one keep what they hold.
+  void end(const Identity& identity) {
     const std::lock_guard lock(mutex_);
-    current_.erase(key_of(path));
+    current_.erase(identity);
+  }
+  bool any() {
+    const std::lock_guard lock(mutex_);
+    return !current_.empty();
+  }
+  /// The last holder of `version` lets go of it.
+  void let_go(const Version& version) {
+    const std::lock_guard lock(mutex_);
+    const auto known = current_.find(*version.identity);
+    if (known != current_.end() && known->second.expired()) current_.erase(known);
   }
 
   void add(Version& version, CopyInMemory* copy) {
@@ -236,7 +340,7 @@ class Versions {
 
  private:
   std::mutex mutex_;
-  std::map<std::wstring, std::shared_ptr<Version>> current_;
+  std::map<Identity, std::weak_ptr<Version>> current_;
 };
 
 Versions& versions() {
@@ -244,10 +348,28 @@ Versions& versions() {
   return all;
 }
 
+Version::~Version() {
+  if (identity) versions().let_go(*this);
+}
+
+/// The identity of the file that `path` names, where that is its only name, so that the file is
+/// gone once it is replaced or removed. None where no version is held at all.
+std::optional<Identity> sole_name(const Path& path) {
+  if (!versions().any()) return std::nullopt;
+  const HANDLE file = CreateFileW(long_form(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  const Handle opened(file);
+  const std::optional<Seen> file_seen = seen(file);
+  if (!file_seen || file_seen->names > 1) return std::nullopt;
+  return file_seen->identity;
+}
+
 class CopyInMemory final : public FileContents {
  public:
-  explicit CopyInMemory(const Path& path) : version_(versions().current(path)) {
+  explicit CopyInMemory(const Path& path) {
     const Handle file(path, GENERIC_READ, OPEN_EXISTING, "读取");
+    version_ = versions().of(seen(file.get()));
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size)) fail("读取", path);
     bytes_.resize(static_cast<std::size_t>(size.QuadPart));
@@ -290,7 +412,7 @@ bool out_of_entries(const Path& target, DWORD code) {
   constexpr std::uint64_t kRoomForEntries = std::uint64_t{1} << 20;
   ULARGE_INTEGER free{};
   return (code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL) &&
-         GetDiskFreeSpaceExW(target.parent_path().c_str(), &free, nullptr, nullptr) &&
+         GetDiskFreeSpaceExW(long_form(target.parent_path()).c_str(), &free, nullptr, nullptr) &&
          free.QuadPart >= kRoomForEntries;
 }
 
@@ -301,13 +423,14 @@ HANDLE new_temporary(const Path& target, Path& made) {
     made = temporary_beside(target);
     HANDLE file = INVALID_HANDLE_VALUE;
     const DWORD code = retried_while_held(made, [&] {
-      file = CreateFileW(made.c_str(), GENERIC_WRITE | DELETE, kShareAll, nullptr, CREATE_NEW,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+      file = CreateFileW(long_form(made).c_str(), GENERIC_WRITE | DELETE, kShareAll, nullptr,
+                         CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
       return file != INVALID_HANDLE_VALUE;
     });
     if (code == ERROR_SUCCESS) return file;
     const bool pending_deletion =
-        code == ERROR_ACCESS_DENIED && GetFileAttributesW(made.c_str()) != INVALID_FILE_ATTRIBUTES;
+        code == ERROR_ACCESS_DENIED &&
+        GetFileAttributesW(long_form(made).c_str()) != INVALID_FILE_ATTRIBUTES;
     if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS && !pending_deletion) {
       fail("写入", target,
            reason_of_failure(made, out_of_entries(target, code) ? ERROR_CANNOT_MAKE : code));
@@ -319,13 +442,14 @@ struct Beside {};
 
 class WindowsOutputFile final : public OutputFile {
  public:
-  /// An existing file, to be written in place: what is written shows in the copies of the version
-  /// that its path names.
+  /// An existing file, to be written in place: what is written shows in the copies of it that were
+  /// read through any of its names.
   explicit WindowsOutputFile(const Path& file)
       : path_(file),
         shown_(file),
-        version_(versions().current(file)),
-        file_(std::make_unique<Handle>(file, GENERIC_WRITE, OPEN_EXISTING, "写入")) {}
+        file_(std::make_unique<Handle>(file, GENERIC_WRITE, OPEN_EXISTING, "写入")) {
+    version_ = versions().of(seen(file_->get()));
+  }
 
   /// A temporary of its own beside `target`, which names it in messages. Nothing reads it, so it
   /// has no copies.
@@ -339,7 +463,7 @@ class WindowsOutputFile final : public OutputFile {
   ~WindowsOutputFile() override {
     if (!version_ && file_) {
       file_.reset();
-      DeleteFileW(path_.c_str());
+      DeleteFileW(long_form(path_).c_str());
     }
   }
 
@@ -368,16 +492,19 @@ class WindowsOutputFile final : public OutputFile {
   void replace(const Path& target) override {
     // This file stays open, and other programs may rename it meanwhile only because it is shared
     // for deletion: none does, since its name is this writer's own.
+    const std::optional<Identity> replaced = sole_name(target);
+    const std::wstring from = long_form(path_);
+    const std::wstring to = long_form(target);
     const DWORD code = retried_while_held(target, [&] {
-      return MoveFileExW(path_.c_str(), target.c_str(),
+      return MoveFileExW(from.c_str(), to.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     });
-    if (code != ERROR_SUCCESS) fail("写入", target, code);
-    versions().forget(target);
+    if (code != ERROR_SUCCESS) fail("写入", target, reason_of_failure(target, code));
+    if (replaced) versions().end(*replaced);
     const std::unique_ptr<Handle> written = std::move(file_);
     const std::uint64_t mine = number_of(written->get());
     // While this file is open, no other file can have its number.
-    const HANDLE placed = CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+    const HANDLE placed = CreateFileW(to.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (placed == INVALID_HANDLE_VALUE) fail("写入", target, Handle::reason_of_failed_open(target));
     const Handle in_place(placed);
@@ -395,6 +522,75 @@ class WindowsOutputFile final : public OutputFile {
   std::shared_ptr<Version> version_;
   std::unique_ptr<Handle> file_;
 };
+
+bool on_read_only_volume(const std::wstring& name) {
+  std::wstring volume(name.size() + 1, L'\0');
+  DWORD flags = 0;
+  return GetVolumePathNameW(name.c_str(), volume.data(), static_cast<DWORD>(volume.size())) &&
+         GetVolumeInformationW(volume.c_str(), nullptr, 0, nullptr, nullptr, &flags, nullptr, 0) &&
+         (flags & FILE_READ_ONLY_VOLUME);
+}
+
+/// Deletes `file`, which is `name` in long form, and sees that it is gone: Wine says that it has
+/// deleted a file on a read-only medium or in a read-only folder that stays, and a file that
+/// another program holds open stays until that program lets go. Sets the reason where it stays.
+bool deleted(const Path& file, const std::wstring& name) {
+  if (!DeleteFileW(name.c_str())) return false;
+  if (GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES && is_missing(GetLastError())) {
+    return true;
+  }
+  SetLastError(held_by_another(file)       ? ERROR_SHARING_VIOLATION
+               : on_read_only_volume(name) ? ERROR_WRITE_PROTECT
+                                           : ERROR_ACCESS_DENIED);
+  return false;
+}
+
+/// Makes the folder `name`, in long form, and those above it that are missing.
+std::error_code made_folders(std::wstring name) {
+  while (name.ends_with(L'\\') && !name.ends_with(L":\\")) name.pop_back();
+  const auto made = [&] {
+    if (CreateDirectoryW(name.c_str(), nullptr)) return std::error_code();
+    const DWORD code = GetLastError();
+    const DWORD kind = GetFileAttributesW(name.c_str());
+    if (kind != INVALID_FILE_ATTRIBUTES) {
+      return (kind & FILE_ATTRIBUTE_DIRECTORY) ? std::error_code()
+                                               : std::error_code(ENOTDIR, std::generic_category());
+    }
+    return system_error_code(code);
+  };
+  std::error_code error = made();
+  const std::size_t above = name.find_last_of(L'\\');
+  if (error != system_error_code(ERROR_PATH_NOT_FOUND) || above == std::wstring::npos ||
+      above <= std::wstring_view(LR"(\\?\)").size()) {
+    return error;
+  }
+  error = made_folders(name.substr(0, above));
+  return error ? error : made();
+}
+
+/// The names in `folder`; none if there is no such folder.
+std::vector<std::string> names_of(const Path& folder) {
+  std::wstring pattern = long_form(folder);
+  if (!pattern.ends_with(L'\\')) pattern += L'\\';
+  pattern += L'*';
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
+                                         FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  std::vector<std::string> names;
+  if (search == INVALID_HANDLE_VALUE) {
+    const DWORD code = GetLastError();
+    if (is_missing(code) || code == ERROR_DIRECTORY) return names;
+    fail("读取", folder, reason_of_failure(folder, code));
+  }
+  do {
+    const std::wstring_view name = found.cFileName;
+    if (name != L"." && name != L"..") names.push_back(text_of(Path(name)));
+  } while (FindNextFileW(search, &found));
+  const DWORD code = GetLastError();
+  FindClose(search);
+  if (code != ERROR_NO_MORE_FILES) fail("读取", folder, code);
+  return names;
+}
 
 class WindowsLock final : public FolderLock {
  public:
@@ -431,23 +627,23 @@ class WindowsFileSystem final : public FileSystem {
   }
 
   void remove(const Path& file) override {
-    const DWORD code = retried_while_held(file, [&] { return DeleteFileW(file.c_str()); });
-    if (code == ERROR_SUCCESS) versions().forget(file);
-    if (code != ERROR_SUCCESS && !is_missing(code)) fail("删除", file, code);
+    const std::optional<Identity> removed = sole_name(file);
+    const std::wstring name = long_form(file);
+    const DWORD code = retried_while_held(file, [&] { return deleted(file, name); });
+    if (code == ERROR_SUCCESS || code == ERROR_FILE_NOT_FOUND) {
+      if (removed) versions().end(*removed);
+      return;
+    }
+    const std::error_code reason = reason_of_failure(file, code);
+    // A file in the way of a folder above it is no missing file, as on other systems.
+    const bool not_a_folder = reason.category() == std::generic_category();
+    if (!is_missing(code) || not_a_folder) fail("删除", file, reason);
   }
 
-  std::vector<std::string> list(const Path& folder) override {
-    std::error_code error;
-    std::vector<std::string> names = names_in(folder, error);
-    const bool not_a_folder =
-        error.category() == std::system_category() && error.value() == ERROR_DIRECTORY;
-    if (error && !is_missing(error) && !not_a_folder) fail("读取", folder, error);
-    return names;
-  }
+  std::vector<std::string> list(const Path& folder) override { return names_of(folder); }
 
   void create_folder(const Path& folder) override {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    const std::error_code error = made_folders(long_form(folder));
     if (error) fail("建立", folder, error);
   }
 
@@ -456,7 +652,9 @@ class WindowsFileSystem final : public FileSystem {
 
   std::uint64_t free_bytes(const Path& folder) override {
     ULARGE_INTEGER free{};
-    if (!GetDiskFreeSpaceExW(folder.empty() ? nullptr : folder.c_str(), &free, nullptr, nullptr)) {
+    std::wstring name = long_form(folder);
+    if (!name.ends_with(L'\\')) name += L'\\';
+    if (!GetDiskFreeSpaceExW(folder.empty() ? nullptr : name.c_str(), &free, nullptr, nullptr)) {
       fail("写入", folder);
     }
     return free.QuadPart;
@@ -482,16 +680,33 @@ std::string reason_for(const std::error_code& error) {
   if (error.value() == ENOTDIR) return "路径中有一项是文件，不是目录";
   // The C library's numbers, by the Windows codes that mean the same.
   static constexpr std::pair<int, DWORD> kSame[] = {
-      {ENOENT, ERROR_FILE_NOT_FOUND}, {EEXIST, ERROR_FILE_EXISTS},
-      {ENOSPC, ERROR_DISK_FULL},      {EACCES, ERROR_ACCESS_DENIED},
-      {EPERM, ERROR_ACCESS_DENIED},   {EBUSY, ERROR_SHARING_VIOLATION},
-      {EROFS, ERROR_WRITE_PROTECT},   {EISDIR, ERROR_DIRECTORY},
-      {EFBIG, ERROR_FILE_TOO_LARGE},  {EIO, ERROR_CRC},
+      {ENOENT, ERROR_FILE_NOT_FOUND},
+      {EEXIST, ERROR_FILE_EXISTS},
+      {ENOSPC, ERROR_DISK_FULL},
+      {EACCES, ERROR_ACCESS_DENIED},
+      {EPERM, ERROR_ACCESS_DENIED},
+      {EBUSY, ERROR_SHARING_VIOLATION},
+      {EROFS, ERROR_WRITE_PROTECT},
+      {EISDIR, ERROR_DIRECTORY},
+      {EFBIG, ERROR_FILE_TOO_LARGE},
+      {EIO, ERROR_CRC},
+      {ENAMETOOLONG, ERROR_FILENAME_EXCED_RANGE},
   };
   for (const auto& [number, code] : kSame) {
     if (number == error.value()) return reason_for_code(code);
   }
   return std::generic_category().message(error.value());
+}
+
+bool is_too_long(const Path& file) {
+  const std::wstring name = long_form(file);
+  if (name.size() >= kLongestPath) return true;
+  for (std::size_t start = 0; start < name.size();) {
+    const std::size_t end = std::min(name.find(L'\\', start), name.size());
+    if (end - start > kLongestName) return true;
+    start = end + 1;
+  }
+  return false;
 }
 
 FileSystem& system_files() {

@@ -1,8 +1,10 @@
 #include "common/installation.h"
 
+#include <algorithm>
 #include <set>
 
 #include "common/table_definition.h"
+#include "sample_office.h"
 #include "support/office.h"
 
 namespace vemo {
@@ -20,6 +22,70 @@ TEST_F(Installation, AddsWhatIsMissingAndTouchesNothingThatExists) {
   EXPECT_THAT(rows("ld/vemo", "b01"), ElementsAre("A00000001"));
   EXPECT_EQ(lj.read("ld/sh.toml")->bytes(), "the office's own");
   EXPECT_THAT(rows("ld/cwc", "cwyl"), IsEmpty());
+}
+
+/// A folder below `base` whose path is `length` characters long.
+Path folder_of_length(const Path& base, std::size_t length) {
+  Path folder = std::filesystem::absolute(base);
+  for (std::size_t now = text_of(folder).size(); now < length; now = text_of(folder).size()) {
+    const std::size_t left = length - now - 1;
+    folder /= std::string(left > 100 && left < 102 ? 50 : std::min<std::size_t>(left, 100), 'a');
+  }
+  return folder;
+}
+
+/// Whether `made` holds the same files as `expected`, in the folders `inner` too.
+void expect_same_files(const Folder& made, const Folder& expected,
+                       const std::vector<std::string>& inner) {
+  for (const std::string& step : inner) {
+    SCOPED_TRACE(step);
+    const Folder in_made(made.files(), made.path() / path_of(step));
+    const Folder in_expected(expected.files(), expected.path() / path_of(step));
+    std::vector<std::string> names = made.files().list(in_made.path());
+    std::vector<std::string> wanted = expected.files().list(in_expected.path());
+    std::sort(names.begin(), names.end());
+    std::sort(wanted.begin(), wanted.end());
+    ASSERT_EQ(names, wanted);
+    for (const std::string& name : names) {
+      if (std::find(inner.begin(), inner.end(), name) != inner.end()) continue;
+      EXPECT_EQ(in_made.read(name)->bytes(), in_expected.read(name)->bytes()) << name;
+    }
+  }
+}
+
+TEST(LongFolders, StartFoldersAndSamplesOfAnyLengthAreWhole) {
+  const TemporaryFolder base;
+  const Folder short_start(system_files(), base.path() / "s");
+  const Folder short_sample(system_files(), base.path() / "b");
+  const std::size_t installed = install(installation_sources(), short_start, Durability::kWorkFile);
+  write_sample_backups(short_sample, 3);
+  for (const std::size_t length : {259, 260, 300}) {
+    SCOPED_TRACE(length);
+    const Folder start(system_files(), folder_of_length(base.path() / "start", length));
+    const Folder sample(system_files(), folder_of_length(base.path() / "sample", length));
+    ASSERT_EQ(text_of(start.path()).size(), length);
+    EXPECT_EQ(install(installation_sources(), start, Durability::kWorkFile), installed);
+    expect_same_files(start, short_start, {"", "icon", "ld", "lz", "sjbf", "zh"});
+    write_sample_backups(sample, 3);
+    expect_same_files(sample, short_sample, {""});
+  }
+}
+
+TEST(LongFolders, AStartFolderThatCannotBeNamedIsRefusedBeforeAnythingIsMade) {
+  const TemporaryFolder base;
+  const std::pair<std::string, std::string> refused[] = {
+      {"trailing ", "：目录名的末尾不能是空格或句点"},
+      {"trailing.", "：目录名的末尾不能是空格或句点"},
+      {"inner./start", "：目录名的末尾不能是空格或句点"},
+      {std::string(256, 'n'), "：文件名或路径太长"},
+  };
+  for (const auto& [name, reason] : refused) {
+    const Folder start(system_files(), base.path() / path_of(name));
+    EXPECT_THAT(error_of([&] { install(installation_sources(), start); }),
+                testing::AllOf(testing::StartsWith("无法"), testing::EndsWith(reason)))
+        << name;
+    EXPECT_THAT(base.files().list(base.path()), IsEmpty()) << name;
+  }
 }
 
 TEST_F(Installation, HasTheWholeIndustryClassification) {

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -97,6 +99,24 @@ TEST_F(Files, EachFailureGivesItsOwnReason) {
   for (const auto& [code, reason] : reasons) EXPECT_EQ(reason_for(code), reason) << code;
 }
 
+TEST_F(Files, AFolderWhereAFileBelongsSaysSoOnEveryCall) {
+  folder.create_folder("t.dbf");
+  write_file(folder, "file", "not a folder");
+  const std::string is_a_folder = "这是目录，不是文件";
+  const std::pair<std::function<void()>, std::string> calls[] = {
+      {[&] { write_file(folder, "t.dbf", "x"); }, failure("写入", "t.dbf", is_a_folder)},
+      {[&] { folder.files().open_for_update(folder.locate("t.dbf")); },
+       failure("写入", "t.dbf", is_a_folder)},
+      {[&] { folder.read("t.dbf"); }, failure("读取", "t.dbf", is_a_folder)},
+      {[&] { folder.remove("t.dbf"); }, failure("删除", "t.dbf", is_a_folder)},
+      {[&] { folder.remove("file/t.dbf"); },
+       failure("删除", "file/t.dbf", "路径中有一项是文件，不是目录")},
+  };
+  for (const auto& [call, error] : calls) EXPECT_EQ(error_of(call), error);
+  EXPECT_THAT(folder.files().list(folder.path()), testing::UnorderedElementsAre("t.dbf", "file"));
+  EXPECT_THAT(folder.files().list(folder.locate("t.dbf")), IsEmpty());
+}
+
 TEST_F(Files, AFileThatAnotherProgramHoldsOpen) {
   write_file(folder, "held.dbf", "old");
   const Path held = folder.locate("held.dbf");
@@ -187,6 +207,103 @@ TEST_F(Files, ANameThatAnotherProgramHoldsForDeletionIsWaitedFor) {
   EXPECT_EQ(error, "no error");
   EXPECT_EQ(bytes_of("t.dbf"), "new");
 }
+
+TEST_F(Files, ADeletionThatDidNotHappenIsAFailure) {
+  write_file(folder, "held.dbf", "old");
+  const HANDLE holder = CreateFileW(folder.locate("held.dbf").c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  const std::string error = error_of([&] { folder.remove("held.dbf"); });
+  // Windows lets the name go at once; Wine only once the holder lets go.
+  EXPECT_THAT(error,
+              testing::AnyOf("no error", failure("删除", "held.dbf", "文件正被其他程序使用")));
+  EXPECT_EQ(folder.has("held.dbf"), error != "no error");
+  CloseHandle(holder);
+}
+
+/// The names by which Windows knows one file besides `file` itself: its short name, with a dot or
+/// a blank after it, in long form, and under Wine through the drive that is the whole disk.
+std::vector<Path> other_names_of(const Path& file) {
+  std::vector<Path> names;
+  std::wstring short_name(MAX_PATH, L'\0');
+  short_name.resize(GetShortPathNameW(file.c_str(), short_name.data(), MAX_PATH));
+  if (!short_name.empty() && short_name != file.native()) names.emplace_back(short_name);
+  names.emplace_back(file.native() + L".");
+  names.emplace_back(file.native() + L" ");
+  names.emplace_back(LR"(\\?\)" + file.native());
+  const char* prefix = std::getenv("WINEPREFIX");
+  const std::wstring on_c = file.native();
+  if (prefix != nullptr && (on_c.starts_with(L"C:\\") || on_c.starts_with(L"c:\\"))) {
+    std::wstring disk = L"Z:" + path_of(prefix).wstring() + L"\\drive_c\\" + on_c.substr(3);
+    std::replace(disk.begin(), disk.end(), L'/', L'\\');
+    names.emplace_back(disk);
+  }
+  return names;
+}
+
+enum class Change { kReplace, kInPlace, kDeleteAndMakeAnew };
+
+TEST_F(Files, AFileIsKnownByWhatItIsWhicheverNameItIsReachedBy) {
+  FileSystem& files = folder.files();
+  const Path file = std::filesystem::absolute(folder.path() / "longtablename.dbf");
+  const Path link = std::filesystem::absolute(folder.path() / "link.dbf");
+  const auto put = [&](const Path& name, std::string_view bytes) {
+    const std::unique_ptr<OutputFile> output = files.create_beside(name);
+    output->write(0, bytes);
+    output->replace(name);
+  };
+  const auto write_in_place = [&](const Path& name, std::string_view bytes) {
+    files.open_for_update(name)->write(0, bytes);
+  };
+  const std::vector<Path> aliases = [&] {
+    std::vector<Path> names = {file};
+    for (Path& name : other_names_of(file)) names.push_back(std::move(name));
+    return names;
+  }();
+  ASSERT_GE(aliases.size(), 5U);
+
+  // Each name, and a second name of the file as a hard link makes it.
+  std::vector<Path> through = aliases;
+  through.push_back(link);
+  for (const Path& name : through) {
+    for (const Change change : {Change::kReplace, Change::kInPlace, Change::kDeleteAndMakeAnew}) {
+      SCOPED_TRACE(testing::Message() << text_of(name) << " " << static_cast<int>(change));
+      files.remove(link);
+      put(file, "OLD-version");
+      const bool linked = name == link;
+      if (linked) {
+        ASSERT_TRUE(CreateHardLinkW(link.c_str(), file.c_str(), nullptr));
+      }
+      std::vector<Path> names = aliases;
+      if (linked) names.push_back(link);
+      std::vector<std::unique_ptr<FileContents>> copies;
+      for (const Path& each : names) copies.push_back(files.read(each));
+
+      if (change == Change::kInPlace) {
+        write_in_place(name, "w");
+        for (const auto& copy : copies) EXPECT_EQ(copy->bytes(), "wLD-version");
+        for (const Path& each : names) EXPECT_EQ(files.read(each)->bytes(), "wLD-version");
+        continue;
+      }
+      if (change == Change::kDeleteAndMakeAnew) files.remove(name);
+      put(name, "NEW-version");
+      write_in_place(name, "w");
+      // The copies keep their version, and every name of the new file reads it.
+      for (const auto& copy : copies) EXPECT_EQ(copy->bytes(), "OLD-version");
+      for (const Path& each : linked ? std::vector<Path>{link} : aliases) {
+        EXPECT_EQ(files.read(each)->bytes(), "wEW-version");
+      }
+      if (!linked) continue;
+      // The old file lives on under its first name, and the copies of it show what is written
+      // there.
+      EXPECT_EQ(files.read(file)->bytes(), "OLD-version");
+      write_in_place(file, "x");
+      for (const auto& copy : copies) EXPECT_EQ(copy->bytes(), "xLD-version");
+    }
+  }
+}
+
 #endif
 
 /// Another process of a program beside this one.
@@ -299,5 +416,30 @@ TEST_F(Files, TwoProgramsThatReplaceOneFileAtOnceLeaveItWholeAndOneOfTheirs) {
   RecordProperty("looks", static_cast<int>(looks));
 }
 
+TEST_F(Files, AFileThatAnotherProgramPutInPlaceIsANewVersion) {
+  write_file(folder, kRaceFile, "OLD-version");
+  const std::shared_ptr<const FileContents> old = folder.read(kRaceFile);
+  Process writer("race_writer",
+                 {text_of(folder.path()), text_of(folder.locate("report.txt")), "1", "1"});
+  ASSERT_EQ(writer.wait(), 0);
+  const std::string theirs(folder.read(kRaceFile)->bytes());
+  folder.files().open_for_update(folder.locate(kRaceFile))->write(0, "x");
+  EXPECT_EQ(old->bytes(), "OLD-version");
+  EXPECT_EQ(bytes_of(kRaceFile), "x" + theirs.substr(1));
+
+  // Removed by another program; then new files, which the volume numbers as it numbered the file
+  // that is gone, written in place.
+  const std::shared_ptr<const FileContents> removed = folder.read(kRaceFile);
+  ASSERT_TRUE(std::filesystem::remove(folder.locate(kRaceFile)));
+  for (int other = 0; other < 3; ++other) {
+    const std::string name = fmt::format("other{}.dbf", other);
+    write_file(folder, name, "XXXXXXXXXXX");
+    folder.files().open_for_update(folder.locate(name))->write(0, "y");
+    EXPECT_EQ(bytes_of(name), "yXXXXXXXXXX");
+  }
+  EXPECT_EQ(old->bytes(), "OLD-version");
+  // Their file is large: its beginning tells.
+  EXPECT_EQ(removed->bytes().substr(0, 16), "x" + theirs.substr(1, 15));
+}
 }  // namespace
 }  // namespace vemo
