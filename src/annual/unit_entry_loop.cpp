@@ -26,7 +26,11 @@ struct OpenSource {
 class UnitEntry {
  public:
   UnitEntry(Context& context, const EntryScreen& screen)
-      : ui_(context.ui), screen_(screen), editor_(context.lj, screen.units) {
+      : ui_(context.ui),
+        screen_(screen),
+        editor_(context.lj, screen.units, [this](const Record& unit) {
+          return "单位" + unit.text(units().field("b01")).trimmed().utf8();
+        }) {
     for (const UnitSource& source : screen.sources) {
       const Table table(context.lj, source.table);
       const Fields into = units().fields(source.into.empty() ? source.fields : source.into);
@@ -60,6 +64,9 @@ class UnitEntry {
         verdict = ask_verdict();
       }
       if (verdict == Verdict::kDelete) editor_.remove(*position);
+      // A change that did not reach the medium is told before the next unit is asked for, so
+      // that it cannot be taken for a failure of that unit.
+      editor_.wait_until_stored();
     }
   }
 

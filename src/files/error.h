@@ -36,14 +36,27 @@ class Error : public std::runtime_error {
   const char* source_file() const { return source_file_; }
   int source_line() const { return source_line_; }
 
+  /// The number that the operating system gave the failure (errno, or a Windows error code); 0
+  /// where the program found the fault itself.
+  long long system_code() const { return system_code_; }
+
+  /// The same error, as the operating system's failure `code`.
+  Error from_system(long long code) const {
+    Error error = *this;
+    error.system_code_ = code;
+    return error;
+  }
+
   /// The same error with `place` in front of its message, for a caller that knows more of where
   /// it happened.
   Error at(const std::string& place) const {
-    return {fault_, place + "：" + what(), source_file_, source_line_};
+    return Error(fault_, place + "：" + what(), source_file_, source_line_)
+        .from_system(system_code_);
   }
 
  private:
   Fault fault_;
+  long long system_code_ = 0;
   const char* source_file_;
   int source_line_;
 };

@@ -62,6 +62,16 @@ std::string reason_for(int code, bool out_of_entries = false) {
               fmt::format("无法{}{}：{}", action, text_of(path), reason_for(code)));
 }
 
+/// As fail(), for changes that did not reach the medium: with the system's own words for it too,
+/// since they may say more than ours.
+[[noreturn]] void fail_to_store(const Path& path, int code = errno) {
+  const std::string ours = reason_for(code);
+  const std::string systems = std::generic_category().message(code);
+  const std::string reason = ours == systems ? ours : fmt::format("{}（{}）", ours, systems);
+  throw Error(Fault::kFileAccess, fmt::format("无法写入{}：{}", text_of(path), reason))
+      .from_system(code);
+}
+
 /// As fail(), for a file that could not be made in `folder`.
 [[noreturn]] void fail_to_make(const Path& shown, const Path& folder, int code = errno) {
   struct statvfs status {};
@@ -161,7 +171,7 @@ class PosixOutputFile final : public OutputFile {
   }
 
   void flush() override {
-    if (::fdatasync(file_->get()) != 0) fail("写入", shown_);
+    if (::fdatasync(file_->get()) != 0) fail_to_store(shown_);
   }
 
   void replace(const Path& target) override {

@@ -127,6 +127,16 @@ bool is_missing(DWORD code) {
               fmt::format("无法{}{}：{}", action, text_of(path), reason_for_code(code)));
 }
 
+/// As fail(), for changes that did not reach the medium: with the system's own words for it too,
+/// since they may say more than ours.
+[[noreturn]] void fail_to_store(const Path& path, DWORD code = GetLastError()) {
+  const std::string ours = reason_for_code(code);
+  const std::string systems = system_message(code);
+  const std::string reason = ours == systems ? ours : fmt::format("{}（{}）", ours, systems);
+  throw Error(Fault::kFileAccess, fmt::format("无法写入{}：{}", text_of(path), reason))
+      .from_system(code);
+}
+
 /// The standard library reports C library error numbers as such, and Windows codes as the
 /// system's; the same number means other things in the two.
 bool is_missing(const std::error_code& error) {
@@ -486,7 +496,7 @@ class WindowsOutputFile final : public OutputFile {
   void begin_flush() noexcept override {}
 
   void flush() override {
-    if (!FlushFileBuffers(file_->get())) fail("写入", shown_);
+    if (!FlushFileBuffers(file_->get())) fail_to_store(shown_);
   }
 
   void replace(const Path& target) override {

@@ -1,7 +1,10 @@
 #include "qt/printing.h"
 
+#include <QFile>
 #include <QFontMetricsF>
+#include <QTemporaryDir>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "files/error.h"
@@ -71,6 +74,48 @@ bool job_was_taken(const QPrinter& printer) {
   return true;
 }
 
+void require(bool sound) {
+  if (!sound) throw Error(Fault::kFileAccess, "打印失败，请检查打印机或输出文件");
+}
+
+/// A print to a file goes first to a file of the program's own: Qt does not check its writes, and
+/// would leave a file cut short on a full medium without a word. The file is then copied to the
+/// one the user chose, each write checked.
+class FileOutput {
+ public:
+  explicit FileOutput(QPrinter& printer) : printer_(printer), chosen_(printer.outputFileName()) {
+    if (chosen_.isEmpty()) return;
+    require(folder_.emplace().isValid());
+    // Without the suffix .pdf, so that the printer keeps its kind of output.
+    printer_.setOutputFileName(folder_->filePath("print"));
+  }
+  FileOutput(const FileOutput&) = delete;
+  FileOutput& operator=(const FileOutput&) = delete;
+  ~FileOutput() {
+    if (!chosen_.isEmpty()) printer_.setOutputFileName(chosen_);
+  }
+
+  /// Copies the finished print to the chosen file.
+  void deliver() const {
+    if (chosen_.isEmpty()) return;
+    QFile printed(printer_.outputFileName());
+    require(printed.open(QIODevice::ReadOnly));
+    const QByteArray bytes = printed.readAll();
+    require(printed.error() == QFileDevice::NoError);
+
+    QFile chosen(chosen_);
+    require(chosen.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) &&
+            chosen.write(bytes) == bytes.size());
+    chosen.close();
+    require(chosen.error() == QFileDevice::NoError);
+  }
+
+ private:
+  QPrinter& printer_;
+  QString chosen_;
+  std::optional<QTemporaryDir> folder_;
+};
+
 }  // namespace
 
 void paint_page(QPainter& painter, const Page& page) {
@@ -100,13 +145,11 @@ void prepare_printer(QPrinter& printer, const Report& report) {
 
 void print_report(QPrinter& printer, const Report& report, std::size_t current_page,
                   const std::function<bool(std::size_t)>& go_on) {
-  const auto require = [](bool sound) {
-    if (!sound) throw Error(Fault::kFileAccess, "打印失败，请检查打印机或输出文件");
-  };
   const std::vector<std::size_t> pages = pages_to_print(printer, report.page_count(), current_page);
   const int copies = printer.supportsMultipleCopies() ? 1 : printer.copyCount();
   if (pages.empty()) return;
 
+  const FileOutput output(printer);
   QPainter painter;
   require(painter.begin(&printer));
   // The user may have chosen another paper; the page is fitted to it.
@@ -125,6 +168,7 @@ void print_report(QPrinter& printer, const Report& report, std::size_t current_p
     paint_page(painter, report.page(index));
   }
   require(painter.end() && job_was_taken(printer));
+  output.deliver();
 }
 
 }  // namespace vemo

@@ -12,8 +12,12 @@ namespace vemo {
 void ErrorHandler(Ui& ui, std::string_view command, const std::exception& error) {
   const auto* own = dynamic_cast<const Error*>(&error);
   const Error known = own != nullptr ? *own : Error(Fault::kInternal, error.what());
-  ui.xqts2(fmt::format("{}（错误号{}，命令{}，{}第{}行）", known.what(),
-                       static_cast<int>(known.fault()), command,
+  // A failure of the operating system has the system's number: the program's own would read as
+  // one of the system's, and as another failure.
+  const std::string number = known.system_code() != 0
+                                 ? fmt::format("系统错误号{}", known.system_code())
+                                 : fmt::format("错误号{}", static_cast<int>(known.fault()));
+  ui.xqts2(fmt::format("{}（{}，命令{}，{}第{}行）", known.what(), number, command,
                        Path(known.source_file()).filename().string(), known.source_line()));
 }
 

@@ -2,9 +2,13 @@
 
 #include <cstddef>
 #include <exception>
+#include <functional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "files/background_work.h"
+#include "files/error.h"
 #include "table/table.h"
 #include "table/table_writer.h"
 
@@ -16,10 +20,14 @@ namespace vemo {
 /// A change is in the file when its call returns, and on its way to the medium beside the caller,
 /// so that the windows go on taking keys. It is on the medium before the next change is made,
 /// before wait_until_stored() returns, and before the editor is gone. A change that cannot be
-/// stored is thrown from the next of these.
+/// stored is thrown from the next of these, with the record it was made to named.
 class TableEditor {
  public:
-  TableEditor(const Folder& folder, std::string_view name) : table_(folder, name) {}
+  /// What a record is called in the failures of its changes; by default, its position.
+  using RecordName = std::function<std::string(const Record&)>;
+
+  TableEditor(const Folder& folder, std::string_view name, RecordName record_name = {})
+      : table_(folder, name), record_name_(std::move(record_name)) {}
   TableEditor(const TableEditor&) = delete;
   TableEditor& operator=(const TableEditor&) = delete;
   /// Waits for the last change and throws its failure, unless a failure is already on its way.
@@ -39,13 +47,19 @@ class TableEditor {
   void remove(std::size_t position);
 
   /// Returns once every change is on the medium: for whatever reads or replaces the table next.
-  void wait_until_stored() { storing_.wait(); }
+  void wait_until_stored();
 
  private:
   std::unique_ptr<OutputFile> open_file() const;
+  /// `failure` as that of storing what was `done` to `record`, at `position`.
+  Error unstored(const Error& failure, const char* done, std::size_t position,
+                 const Record& record) const;
 
   Table table_;
+  RecordName record_name_;
   BackgroundWork storing_;
+  /// The record whose change goes to the medium.
+  std::size_t storing_position_ = 0;
   int failures_at_start_ = std::uncaught_exceptions();
 };
 

@@ -1,5 +1,10 @@
+#include <atomic>
+#include <cerrno>
+
 #include "annual/commands.h"
 #include "common/unit_table.h"
+#include "files/error.h"
+#include "files/watched_file_system.h"
 #include "support/office.h"
 
 namespace vemo {
@@ -50,6 +55,34 @@ TEST_F(Entry, ALabourScreenDefaultsBlankSignatoriesAndEndsWithTheAveragesOfAllUn
 
   m11y(context);
   EXPECT_THAT(rows(kAnnualUnits, "wa86"), ElementsAre("0", "4500"));
+}
+
+TEST_F(Entry, AChangeThatDoesNotReachTheMediumNamesItsUnitBeforeTheNextUnitIsAskedFor) {
+  // Already opened once, so that the figure is the only change of the unit.
+  add(kAnnualUnits, {unit("A00000001", {{"bz", "1"}, {"bz1", "1"}}), unit("A00000002")});
+  WatchedFileSystem failing(system_files(), [](FileOperation operation, const Path&) {
+    if (operation == FileOperation::kFlush) {
+      throw Error(Fault::kFileAccess, "无法写入ld/vemo.dbf：磁盘读写错误").from_system(EIO);
+    }
+  });
+  std::atomic<bool> next_unit_asked_for = false;
+  ui.type({"A00000001"}).fill({{"b07", "0111"}}).type({"y"});
+  ui.then([&] { next_unit_asked_for = true; }).type({"A00000002"});
+
+  Context on_failing_medium{{failing, lj.path()}, ui};
+  long long system_code = 0;
+  EXPECT_EQ(error_of([&] {
+              try {
+                m10(on_failing_medium);
+              } catch (const Error& error) {
+                system_code = error.system_code();
+                throw;
+              }
+            }),
+            "单位A00000001的修改未能存盘：无法写入ld/vemo.dbf：磁盘读写错误");
+  EXPECT_EQ(system_code, EIO);
+  EXPECT_FALSE(next_unit_asked_for);
+  ui.drop_script();
 }
 
 TEST_F(Entry, TheLabourLinesFillTheLeftColumnAndThenTheRight) {

@@ -286,6 +286,29 @@ WINDOW_MANAGERS = ["openbox", "metacity"]
 WINDOW_MANAGER = None
 
 
+def refuses_without_a_display(programs, office):
+    """Without a screen to show windows on, each program says so in one line and ends."""
+    unused = next(n for n in range(1000, 2000) if not Path(f"/tmp/.X11-unix/X{n}").exists())
+    screenless = {
+        name: value
+        for name, value in os.environ.items()
+        if name not in ("DISPLAY", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY")
+    }
+    for command in (["vemo"], ["vemo-run", "m10"]):
+        for display in ({}, {"DISPLAY": f":{unused}"}):
+            ended = subprocess.run(
+                [programs / command[0], *command[1:]],
+                cwd=office,
+                env=screenless | display,
+                capture_output=True,
+                encoding="utf-8",
+                timeout=PATIENCE_SECONDS,
+            )
+            said = ended.stderr.splitlines()
+            expect((ended.returncode, len(said)), (1, 1))
+            expect(said[0].startswith(command[0] + "：") and "图形显示" in said[0], True)
+
+
 def start_window_manager(name):
     global WINDOW_MANAGER
     WINDOW_MANAGER = name
@@ -318,6 +341,7 @@ def main():
             HOME=str(home), XDG_RUNTIME_DIR=str(home), LC_ALL="C.UTF-8", QT_QPA_PLATFORM="xcb"
         )
         subprocess.run([programs / "vemo-install", office], check=True)
+        refuses_without_a_display(programs, office)
         sample = Path(scratch, "sample")
         subprocess.run([programs / "tools/vemo-sample", sample, "5"], check=True)
         started = []

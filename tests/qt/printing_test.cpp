@@ -131,39 +131,82 @@ class PrintSystem {
 };
 
 /// A report of some pages from an office at work.
-class Printing : public testing::Test {
+class PrintedReport : public testing::Test {
  protected:
-  Printing() {
+  PrintedReport() {
     EXPECT_TRUE(run_by_name(office.context, "dyhz1041"));
     EXPECT_FALSE(office.ui.reports.empty());
   }
 
-  /// The error of printing to `queue`, with `meanwhile` done once the printer is chosen.
-  std::string print_to(
-      const char* queue, const std::function<void()>& meanwhile = [] {}) {
+  /// The error of printing to the printer that `choose` sets up, with `meanwhile` done once the
+  /// printer is ready.
+  std::string print(
+      const std::function<void(QPrinter&)>& choose,
+      const std::function<void()>& meanwhile = [] {}) {
     const SeenReport& seen = office.ui.reports.front();
     const Report report(read_layout(office.lj, Path(seen.layout).replace_extension().string()),
                         seen.data);
     pages = report.page_count();
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(queue);
-    EXPECT_EQ(printer.outputFormat(), QPrinter::NativeFormat) << "no queue " << queue;
+    choose(printer);
     prepare_printer(printer, report);
     meanwhile();
-    return error_of([&] { print_report(printer, report, 0, [](std::size_t) { return true; }); });
+    const std::string error =
+        error_of([&] { print_report(printer, report, 0, [](std::size_t) { return true; }); });
+    chosen_file = printer.outputFileName().toStdString();
+    return error;
   }
 
+  /// The error of printing to `file`.
+  std::string print_to_file(const Path& file) {
+    return print([&](QPrinter& printer) { printer.setOutputFileName(file.c_str()); });
+  }
+
+  /// What pdfinfo says of a document that holds every page.
+  std::string every_page() const { return "Pages: +" + std::to_string(pages) + "\n"; }
+
   WorkingOffice office{3};
-  PrintSystem cups;
   std::size_t pages = 0;
+  /// The printer's output file once the print has ended.
+  std::string chosen_file;
 };
+
+class Printing : public PrintedReport {
+ protected:
+  /// The error of printing to `queue`, with `meanwhile` done once the printer is chosen.
+  std::string print_to(
+      const char* queue, const std::function<void()>& meanwhile = [] {}) {
+    return print(
+        [&](QPrinter& printer) {
+          printer.setPrinterName(queue);
+          EXPECT_EQ(printer.outputFormat(), QPrinter::NativeFormat) << "no queue " << queue;
+        },
+        meanwhile);
+  }
+
+  PrintSystem cups;
+};
+
+TEST_F(PrintedReport, AFileGetsEveryPageAndOneThatCannotBeWrittenIsAFailure) {
+  const TemporaryFolder folder;
+  const Path document = folder.path() / "report.pdf";
+  EXPECT_EQ(print_to_file(document), "no error");
+  EXPECT_THAT(output_of("pdfinfo " + document.string()), ContainsRegex(every_page()));
+  EXPECT_EQ(chosen_file, document.string());
+
+  std::ofstream(folder.path() / "a file") << "";
+  // A full medium, and a folder that cannot be made.
+  for (const Path& unwritable : {Path("/dev/full"), folder.path() / "a file" / "report.pdf"}) {
+    EXPECT_EQ(print_to_file(unwritable), kFailure) << unwritable;
+    EXPECT_EQ(chosen_file, unwritable.string());
+  }
+}
 
 TEST_F(Printing, AQueueThatTakesTheJobGetsEveryPage) {
   EXPECT_EQ(print_to("takes"), "no error");
   const std::vector<Path> taken = cups.documents();
   ASSERT_EQ(taken.size(), 1U);
-  EXPECT_THAT(output_of("pdfinfo " + taken.front().string()),
-              ContainsRegex("Pages: +" + std::to_string(pages) + "\n"));
+  EXPECT_THAT(output_of("pdfinfo " + taken.front().string()), ContainsRegex(every_page()));
 }
 
 TEST_F(Printing, AJobThatThePrintSystemRefusesIsAFailure) {

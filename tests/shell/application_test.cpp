@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "files/error.h"
 #include "files/pending_file.h"
 #include "shell/commands.h"
 #include "shell/menu.h"
@@ -41,6 +42,14 @@ TEST_F(Application, AnErrorIsShownWithItsNumberAndCommandAndTheMenuGoesOn) {
               ElementsAre(HasSubstr("data.dbf中没有记录（错误号8，命令ld11，table.cpp第"),
                           HasSubstr("找不到文件ld/b07.dbf（错误号1，命令m20，"),
                           "无数据, 请按任意键返回！"));
+}
+
+TEST_F(Application, AFailureOfTheSystemIsShownWithTheSystemsNumberInPlaceOfTheProgramsOwn) {
+  ErrorHandler(ui, "m10",
+               Error(Fault::kFileAccess, "无法写入ld/vemo.dbf：磁盘读写错误").from_system(1117));
+  EXPECT_THAT(
+      ui.messages,
+      ElementsAre(HasSubstr("磁盘读写错误（系统错误号1117，命令m10，application_test.cpp第")));
 }
 
 TEST_F(Application, RefusesToStartOutsideAStartFolderOrASecondTime) {

@@ -330,7 +330,8 @@ TEST_F(Tables, AnAppendedRecordGoesToTheMediumBesideTheCallerAndIsCountedOnlyOnc
   EXPECT_THAT(all_of(Table(folder, "t")), ElementsAre("a|甲|1.00", "b|乙|2.00", "c||0.00"));
 }
 
-TEST_F(Tables, AChangeThatCannotBeStoredIsReportedByTheNextStepAndLeavesTheFileAsItWas) {
+TEST_F(Tables,
+       AChangeThatCannotBeStoredIsReportedByTheNextStepWithItsRecordAndLeavesTheFileAsItWas) {
   make({{"a", "甲", "1"}});
   const std::string before = bytes_of("t.dbf");
   struct Case {
@@ -355,7 +356,7 @@ TEST_F(Tables, AChangeThatCannotBeStoredIsReportedByTheNextStepAndLeavesTheFileA
                 editor.append(RecordBuffer(schema));
                 each.next(editor);
               }),
-              "磁盘读写错误");
+              "第2条记录的修改未能存盘：磁盘读写错误");
     // The record is in the file, but its header does not count it.
     EXPECT_THAT(all_of(Table(folder, "t")), ElementsAre("a|甲|1.00"));
     write_file(folder, "t.dbf", before);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include "qt/main/display.h"
 #include "qt/program.h"
 #include "shell/commands.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
     }
     return argc == 1 ? 0 : 2;
   }
+  if (!vemo::can_show_windows(argv[0])) return 1;
   const QApplication application(argc, argv);
   vemo::Program program(std::filesystem::current_path());
   return program.goapp().run_by_name(command->name) ? 0 : 1;
