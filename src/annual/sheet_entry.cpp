@@ -45,7 +45,9 @@ Screen sheet_form(const Table& labels) {
 }  // namespace
 
 void m111(Context& context) {
-  TableEditor editor(context.lj, kAnnualUnits);
+  TableEditor editor(context.lj, kAnnualUnits, [&editor](const Record& unit) {
+    return "单位" + unit.text(editor.table().field("b01")).trimmed().utf8();
+  });
   const Screen form = sheet_form(Table(context.lj, "ld/ldzlx"));
   const std::unique_ptr<CharWindow> win =
       context.ui.open_window({.title = " 劳动情况表附表数据录入/修改", .rows = 25, .columns = 79});
@@ -61,6 +63,8 @@ void m111(Context& context) {
     editor.set(unit->position(), editor.table().field("gzw"), "1");
     win->clear();
     edit_record(*win, form, editor, unit->position());
+    // A change that did not reach the medium is told before the next unit is asked for.
+    editor.wait_until_stored();
   }
 }
 

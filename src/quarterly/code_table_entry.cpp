@@ -68,13 +68,18 @@ class CodeTableEntry {
  public:
   explicit CodeTableEntry(Context& context)
       : ui_(context.ui),
-        codes_(context.lj, kI202Codes),
+        codes_(context.lj, kI202Codes,
+               [this](const Record& form) {
+                 return "报表编号" + form.text(field("a1")).trimmed().utf8();
+               }),
         win_(ui_.open_window({.title = " 定报代码表数据录入", .rows = 25, .columns = 79})) {
     paint(kFixedTexts);
   }
 
   void run() {
     for (;;) {
+      // A change that did not reach the medium is told before the next form is asked for.
+      codes_.wait_until_stored();
       show(RecordBuffer(table().schema()));
       const Gbk number = to_gbk(read_slot(*win_, form_number_slot(kFormNumber)));
       if (number.view().blank()) return;

@@ -1,3 +1,5 @@
+#include <fmt/core.h>
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -45,7 +47,11 @@ class FigureEntry {
   explicit FigureEntry(Context& context)
       : ui_(context.ui),
         codes_(context.lj, kI202Codes),
-        data_(context.lj, kI202Data),
+        data_(context.lj, kI202Data,
+              [this](const Record& record) {
+                return fmt::format("报表编号{}序号{}", record.text(a1_).trimmed().utf8(),
+                                   record.text(a5_).trimmed().utf8());
+              }),
         win_(ui_.open_window({.title = " 定报I202表数据录入", .rows = 37, .columns = 80})) {
     win_->say({0, 0}, "报表编号");
     win_->say({0, kRow.column - 4}, "序号");
@@ -100,6 +106,8 @@ class FigureEntry {
 
   /// Nothing when the user is done with the form.
   std::optional<Gbk> ask_row() {
+    // A change that did not reach the medium is told before the next row is asked for.
+    data_.wait_until_stored();
     show_between_records();
     win_->say(kPrompt, "回车返回，基层序号99，综合序号 1～26。");
     Slot slot = row_slot(std::exchange(row_preset_, "0"));

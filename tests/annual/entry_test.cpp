@@ -58,31 +58,45 @@ TEST_F(Entry, ALabourScreenDefaultsBlankSignatoriesAndEndsWithTheAveragesOfAllUn
 }
 
 TEST_F(Entry, AChangeThatDoesNotReachTheMediumNamesItsUnitBeforeTheNextUnitIsAskedFor) {
-  // Already opened once, so that the figure is the only change of the unit.
-  add(kAnnualUnits, {unit("A00000001", {{"bz", "1"}, {"bz1", "1"}}), unit("A00000002")});
-  WatchedFileSystem failing(system_files(), [](FileOperation operation, const Path&) {
-    if (operation == FileOperation::kFlush) {
-      throw Error(Fault::kFileAccess, "无法写入ld/vemo.dbf：磁盘读写错误").from_system(EIO);
-    }
-  });
-  std::atomic<bool> next_unit_asked_for = false;
-  ui.type({"A00000001"}).fill({{"b07", "0111"}}).type({"y"});
-  ui.then([&] { next_unit_asked_for = true; }).type({"A00000002"});
+  struct Screen {
+    void (*command)(Context&);
+    Values filled;
+    /// Where the screen asks whether the unit is right.
+    bool confirmed;
+  };
+  const Screen screens[] = {
+      {m10, {{"b07", "0111"}}, true},
+      {m111, {{"r27", "2"}}, false},
+  };
+  for (const Screen& screen : screens) {
+    // Already opened once, so that the figure is the only change of the unit.
+    fill(kAnnualUnits,
+         {unit("A00000001", {{"bz", "1"}, {"bz1", "1"}, {"gzw", "1"}}), unit("A00000002")});
+    WatchedFileSystem failing(system_files(), [](FileOperation operation, const Path&) {
+      if (operation == FileOperation::kFlush) {
+        throw Error(Fault::kFileAccess, "无法写入ld/vemo.dbf：磁盘读写错误").from_system(EIO);
+      }
+    });
+    std::atomic<bool> next_unit_asked_for = false;
+    ui.type({"A00000001"}).fill(screen.filled);
+    if (screen.confirmed) ui.type({"y"});
+    ui.then([&] { next_unit_asked_for = true; }).type({"A00000002"});
 
-  Context on_failing_medium{{failing, lj.path()}, ui};
-  long long system_code = 0;
-  EXPECT_EQ(error_of([&] {
-              try {
-                m10(on_failing_medium);
-              } catch (const Error& error) {
-                system_code = error.system_code();
-                throw;
-              }
-            }),
-            "单位A00000001的修改未能存盘：无法写入ld/vemo.dbf：磁盘读写错误");
-  EXPECT_EQ(system_code, EIO);
-  EXPECT_FALSE(next_unit_asked_for);
-  ui.drop_script();
+    Context on_failing_medium{{failing, lj.path()}, ui};
+    long long system_code = 0;
+    EXPECT_EQ(error_of([&] {
+                try {
+                  screen.command(on_failing_medium);
+                } catch (const Error& error) {
+                  system_code = error.system_code();
+                  throw;
+                }
+              }),
+              "单位A00000001的修改未能存盘：无法写入ld/vemo.dbf：磁盘读写错误");
+    EXPECT_EQ(system_code, EIO);
+    EXPECT_FALSE(next_unit_asked_for);
+    ui.drop_script();
+  }
 }
 
 TEST_F(Entry, TheLabourLinesFillTheLeftColumnAndThenTheRight) {
