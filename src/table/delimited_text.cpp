@@ -114,7 +114,8 @@ void write_delimited(const Folder& folder, std::string_view file, const Records&
       if (field.numeric()) {
         line += record.display(field);
       } else {
-        append_quoted(line, record.text(field).bytes());
+        // What a reader takes: whole characters only.
+        append_quoted(line, without_cut_character(record.text(field)).bytes());
       }
     }
     output.append(line += "\r\n");

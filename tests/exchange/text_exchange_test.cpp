@@ -139,6 +139,8 @@ TEST_F(TextExchange, EveryKindOfTextComesBackByteForByte) {
     if (member.units == kPeriodicUnits) carried.erase("w52");  // the periodic files lack it
     const std::string fields = names_of(carried);
     const Lines before = stored_bytes(lj, member.units, fields);
+    // Half a character that an older program left comes back without its half.
+    add_cut_character(lj, member.units, "b02");
     for (void (*const write)(Context&) : member.exports) run(write);
     fill(member.units, {});
     run(member.import);
