@@ -149,6 +149,16 @@ TEST_F(TextExchange, EveryKindOfTextComesBackByteForByte) {
   }
 }
 
+TEST_F(TextExchange, ARefusalNamesTheFileAsItsFolderSpellsIt) {
+  add(kAnnualUnits, {full_annual_unit("A")});
+  run(zhdb_n2);
+  run(zhdb_n3);
+  write_file(medium, "LD1011.txt", "\"A\",\"\xB5\xFF\"\r\n", Durability::kWorkFile);
+  ui.messages.clear();
+  run(zhdb_n1);
+  EXPECT_THAT(ui.messages, ElementsAre(HasSubstr("LD1011.txt不是GBK编码的文本")));
+}
+
 TEST_F(TextExchange, ALabourLineTakesItsBasicDataFromItsFirstPartnerOrHasNone) {
   add(kPeriodicUnits, {unit("C"), unit("B")});
   put("Ld1011.TXT", line_of("A,甲", 28) + line_of("C,丙", 28) + line_of("A,又甲", 28));
