@@ -136,6 +136,16 @@ const Case kCases[] = {
        return set_field(2, figure, "        *5");
      },
      says("“*5”不是数字")},
+    // Named by the file from outside and its field, not by the table that was to take it. The
+    // figures of form I202 are as wide as the file's, and take it.
+    {"figure_wider_than_its_target",
+     [](const TableReader&, const std::string&, const std::string&, const std::string& figure) {
+       return set_field(2, figure, "999999999999");
+     },
+     [](const TableReader& reader) {
+       if (reader.table == kI202Data) return std::string();
+       return fmt::format("第2条记录的字段{}只有", lower_case(words_of(reader.figures)[0]));
+     }},
     {"figure_too_large",
      [](const TableReader&, const std::string&, const std::string&, const std::string& figure) {
        return set_field(2, figure, "        1e36");
