@@ -1,5 +1,9 @@
 // vemo-benchmark FOLDER UNITS [COMMAND...]: times the commands in their real windows, on a sample
 // office that it makes in the new folder FOLDER, and prints a table. tools/benchmark runs it.
+// vemo-benchmark --office FOLDER UNITS only makes the office (FOLDER/office, its medium
+// FOLDER/medium); vemo-benchmark --case MEDIUM COMMAND prints the file that the command writes, on
+// a line of its own, and then what a clerk types in it.
+// tools/instructions counts the instructions of the commands with these.
 
 #include <fmt/core.h>
 
@@ -151,8 +155,25 @@ int run(const std::vector<std::string>& arguments) {
   if (arguments.size() == 4 && arguments[0] == "--one-run") {
     return time_one_run(arguments[1], arguments[2], arguments[3]);
   }
+  if (arguments.size() == 3 && arguments[0] == "--office" && !fs::exists(arguments[1])) {
+    const Benchmark benchmark(arguments[1], std::stoul(arguments[2]));
+    return 0;
+  }
+  if (arguments.size() == 3 && arguments[0] == "--case") {
+    for (const BenchmarkCase& each : benchmark_cases(arguments[1])) {
+      if (each.command == arguments[2]) {
+        // The keys end in a full stop, which keeps their last newlines through the shell.
+        fmt::print("{}\n{}.", each.writes, each.keys);
+        return 0;
+      }
+    }
+    return 2;
+  }
   if (arguments.size() < 2 || fs::exists(arguments[0])) {
-    fmt::print(stderr, "usage: vemo-benchmark NEW_FOLDER UNITS [COMMAND...]\n");
+    fmt::print(stderr,
+               "usage: vemo-benchmark NEW_FOLDER UNITS [COMMAND...]\n"
+               "       vemo-benchmark --office NEW_FOLDER UNITS\n"
+               "       vemo-benchmark --case MEDIUM COMMAND\n");
     return 2;
   }
   const Benchmark benchmark(arguments[0], std::stoul(arguments[1]));

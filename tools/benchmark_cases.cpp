@@ -47,6 +47,7 @@ std::vector<BenchmarkCase> benchmark_cases(const std::string& medium) {
       {"compare_periodic_prev_period", comparison, kSummary, "ld/vemod.dbf ld/vemod1703b.dbf", "ld/vemobj.dbf"},
 
       {"xq22",    transfer_from_medium, kImport, "ld/vemo.dbf ~/vemo16.dbf", "ld/vemo.dbf"},
+      {"xq22d",   transfer_from_medium, kImport, "ld/vemod.dbf ~/vemod1706.dbf", "ld/vemod.dbf"},
       {"ls11",    transfer_from_medium, kImport, "~/vemo15.dbf",             "ld/vemo15b.dbf"},
       {"zhdb_n1", transfer, kImport, "ld/vemo.dbf ~/LD1011.txt ~/I102.txt", "ld/vemo.dbf"},
       {"zhdb_n4", transfer, kImport, "ld/vemo.dbf ~/LD1011.dbf ~/LD1012.dbf ~/I1021.dbf ~/I1022.dbf",  "ld/vemo.dbf"},

@@ -26,10 +26,6 @@ constexpr std::size_t kDecimalsOffset = 17;
 constexpr char kVersion = 0x03;
 constexpr char kCodePageGbk = 0x7A;
 constexpr char kDescriptorsEnd = 0x0D;
-// Tables of version 30 and its kin keep the path of their database behind the descriptors.
-constexpr char kFirstVersionWithBacklink = 0x30;
-constexpr char kLastVersionWithBacklink = 0x32;
-constexpr std::size_t kBacklinkSize = 263;
 constexpr std::size_t kLongestName = 10;
 constexpr int kMostDecimals = 18;
 constexpr int kCurrencyDecimals = 4;
@@ -86,11 +82,11 @@ DbfHeader parse_dbf_header(const std::string& file, std::string_view bytes, Tabl
   }
   if (at >= bytes.size() || bytes[at] != kDescriptorsEnd) throw no_table();
   if (fields.empty()) throw damaged("表中没有字段");
+  // The records begin where the header size says. Tables of version 30 and its kin keep the path
+  // of their database in 263 bytes behind the 0D, and some writers leave a byte or two of their
+  // own there and count them: whatever stands between the 0D and the first record is padding.
   const std::size_t descriptors_end = at + 1;
-  const bool has_backlink = bytes[0] >= kFirstVersionWithBacklink &&
-                            bytes[0] <= kLastVersionWithBacklink &&
-                            header_size == descriptors_end + kBacklinkSize;
-  if (header_size != descriptors_end && !has_backlink) {
+  if (header_size < descriptors_end) {
     throw damaged(fmt::format("表头长度记为{}字节，而{}个字段的说明到第{}字节结束", header_size,
                               fields.size(), descriptors_end));
   }

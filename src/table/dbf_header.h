@@ -28,9 +28,9 @@ enum class TableOrigin {
 };
 
 /// Throws an error that names `file` and says what is wrong unless `bytes` are a table whose header
-/// agrees with them: the descriptors end where the header size says (or a version 30 backlink
-/// later), the record size is that of the fields, and behind the counted records there is nothing,
-/// the end mark or a record cut short.
+/// agrees with them: the descriptors end at or before the header size, where the records begin
+/// (bytes between are padding), the record size is that of the fields, and behind the counted
+/// records there is nothing, the end mark or a record cut short.
 DbfHeader parse_dbf_header(const std::string& file, std::string_view bytes,
                            TableOrigin origin = TableOrigin::kOwn);
 

@@ -114,7 +114,8 @@ void write_delimited(const Folder& folder, std::string_view file, const Records&
       if (field.numeric()) {
         line += record.display(field);
       } else {
-        append_quoted(line, record.text(field).bytes());
+        // What a reader takes: whole characters only.
+        append_quoted(line, without_cut_character(record.text(field)).bytes());
       }
     }
     output.append(line += "\r\n");
@@ -139,8 +140,19 @@ DelimitedReader::DelimitedReader(std::string file, std::string_view text, LineRu
   }
 }
 
+namespace {
+
+/// `file` as its folder spells it ("LD1011.txt" where the folder holds that), for messages.
+std::string as_spelled_in(const Folder& folder, std::string_view file) {
+  std::string spelled = text_of(folder.locate(file).lexically_relative(folder.path()));
+  std::replace(spelled.begin(), spelled.end(), '\\', '/');
+  return spelled;
+}
+
+}  // namespace
+
 DelimitedReader::DelimitedReader(const Folder& folder, std::string_view file, LineRules rules)
-    : DelimitedReader(std::string(file), folder.read(file), rules) {}
+    : DelimitedReader(as_spelled_in(folder, file), folder.read(file), rules) {}
 
 DelimitedReader::DelimitedReader(std::string file, std::shared_ptr<const FileContents> contents,
                                  LineRules rules)

@@ -16,6 +16,8 @@
 namespace vemo {
 
 /// Writes `fields` of `records` as `file`, which is replaced only once the new one is complete.
+/// A text that ends in the first byte of a character, cut off by an older program, loses it, so
+/// that every file written here reads back.
 void write_delimited(const Folder& folder, std::string_view file, const Records& records,
                      const Fields& fields, Durability durability);
 

@@ -187,7 +187,16 @@ void FieldCopier::copy(Record from, RecordBuffer& to) const {
       }
       copy_value(from, pair.from, to, pair.to);
     } catch (const Error& error) {
-      const bool names_source = std::string_view(error.what()).starts_with(pair.from.file);
+      // What the target cannot take from outside is said of the field of the file from outside,
+      // which the user knows, not of the table that it was to go into.
+      const std::string target = fmt::format("{}的字段{}", pair.to.file, pair.to.name);
+      const std::string_view message = error.what();
+      if (incoming && message.starts_with(target)) {
+        throw Error(error.fault(),
+                    place_of(pair.from, from) + std::string(message.substr(target.size())),
+                    error.source_file(), error.source_line());
+      }
+      const bool names_source = message.starts_with(pair.from.file);
       if (from.position() == 0 || names_source) throw;
       throw error.at(fmt::format("{}第{}条记录", pair.from.file, from.position()));
     }

@@ -111,6 +111,16 @@ std::size_t first_non_gbk_byte(std::string_view bytes) {
   return std::string_view::npos;
 }
 
+GbkView without_cut_character(GbkView text) {
+  const std::string_view bytes = text.bytes();
+  if (bytes.empty()) return text;
+  const auto last = static_cast<unsigned char>(bytes.back());
+  if (last <= 0x80 || last == 0xFF) return text;
+  return first_non_gbk_byte(bytes) + 1 == bytes.size()
+             ? GbkView::of_bytes(bytes.substr(0, bytes.size() - 1))
+             : text;
+}
+
 Gbk padded(GbkView text, std::size_t width) {
   std::string bytes(text.bytes());
   if (bytes.size() < width) bytes.resize(width, ' ');

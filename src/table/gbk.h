@@ -121,6 +121,11 @@ inline std::size_t gbk_character_size(std::string_view bytes, std::size_t offset
 /// 7F, the user-defined areas included. npos if there is none.
 std::size_t first_non_gbk_byte(std::string_view bytes);
 
+/// `text` without the first byte of a two-byte character that stands alone at its very end, as
+/// older programs leave it when they cut a text to its width. Only a text whose last byte could
+/// begin a pair is looked at.
+GbkView without_cut_character(GbkView text);
+
 /// `text` with blanks added up to `width`; a longer text stays whole.
 Gbk padded(GbkView text, std::size_t width);
 /// ASCII letters in upper case; the second byte of a Chinese character is left alone.

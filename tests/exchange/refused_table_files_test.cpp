@@ -51,6 +51,18 @@ Damage add_to_header(std::size_t offset, std::size_t size, int change) {
   };
 }
 
+/// The files here are of version 30, which keeps the path of its database in the 263 bytes behind
+/// the descriptors. This makes one of version 3 with `size` bytes there, counted in the header
+/// size, as some writers leave them.
+Damage pad_header(std::size_t size) {
+  constexpr std::size_t kBacklink = 263;
+  return [=](std::string& file, const DbfHeader& header) {
+    file[0] = 0x03;
+    file.replace(header.header_size - kBacklink, kBacklink, std::string(size, ' '));
+    add_to_header(8, 2, static_cast<int>(size) - static_cast<int>(kBacklink))(file, header);
+  };
+}
+
 struct Case {
   const char* name;
   /// Changes the file of a reader, whose key, text and figure fields are named.
@@ -66,9 +78,20 @@ std::function<std::string(const TableReader&)> says(const std::string& text) {
 }
 
 const Case kCases[] = {
+    // Records that begin a byte early or late are caught by the checks of the records.
     {"header_size_one_more", [](auto&&...) { return add_to_header(8, 2, 1); },
-     says("表头长度记为")},
+     says("不完整：应有3条记录，只有2条")},
     {"header_size_one_less", [](auto&&...) { return add_to_header(8, 2, -1); },
+     says("第1条记录的删除标记是00")},
+    {"header_size_inside_the_descriptors", [](auto&&...) { return add_to_header(8, 2, -300); },
+     says("表头长度记为")},
+    {"header_size_short_of_the_descriptors_end",
+     [](auto&&...) {
+       return Damage([](std::string& file, const DbfHeader& header) {
+         pad_header(0)(file, header);
+         add_to_header(8, 2, -1)(file, header);
+       });
+     },
      says("表头长度记为")},
     {"counts_two_of_three", [](auto&&...) { return add_to_header(4, 4, -1); },
      says("表头记有2条记录，文件中却有3条")},
@@ -113,12 +136,26 @@ const Case kCases[] = {
        return set_field(2, figure, "        *5");
      },
      says("“*5”不是数字")},
+    // Named by the file from outside and its field, not by the table that was to take it. The
+    // figures of form I202 are as wide as the file's, and take it.
+    {"figure_wider_than_its_target",
+     [](const TableReader&, const std::string&, const std::string&, const std::string& figure) {
+       return set_field(2, figure, "999999999999");
+     },
+     [](const TableReader& reader) {
+       if (reader.table == kI202Data) return std::string();
+       return fmt::format("第2条记录的字段{}只有", lower_case(words_of(reader.figures)[0]));
+     }},
     {"figure_too_large",
      [](const TableReader&, const std::string&, const std::string&, const std::string& figure) {
        return set_field(2, figure, "        1e36");
      },
      says("1e36太大")},
     // What other producers write, and what this program leaves, is taken.
+    {"no_padding", [](auto&&...) { return pad_header(0); }, says("")},
+    {"padding_of_one", [](auto&&...) { return pad_header(1); }, says("")},
+    {"padding_of_two", [](auto&&...) { return pad_header(2); }, says("")},
+    {"padding_of_263", [](auto&&...) { return pad_header(263); }, says("")},
     {"end_mark",
      [](auto&&...) { return Damage([](std::string& file, const DbfHeader&) { file += "\x1A"; }); },
      says("")},

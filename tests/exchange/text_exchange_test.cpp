@@ -139,12 +139,24 @@ TEST_F(TextExchange, EveryKindOfTextComesBackByteForByte) {
     if (member.units == kPeriodicUnits) carried.erase("w52");  // the periodic files lack it
     const std::string fields = names_of(carried);
     const Lines before = stored_bytes(lj, member.units, fields);
+    // Half a character that an older program left comes back without its half.
+    add_cut_character(lj, member.units, "b02");
     for (void (*const write)(Context&) : member.exports) run(write);
     fill(member.units, {});
     run(member.import);
     EXPECT_EQ(stored_bytes(lj, member.units, fields), before) << member.units;
     EXPECT_EQ(ui.messages.back(), member.success);
   }
+}
+
+TEST_F(TextExchange, ARefusalNamesTheFileAsItsFolderSpellsIt) {
+  add(kAnnualUnits, {full_annual_unit("A")});
+  run(zhdb_n2);
+  run(zhdb_n3);
+  write_file(medium, "LD1011.txt", "\"A\",\"\xB5\xFF\"\r\n", Durability::kWorkFile);
+  ui.messages.clear();
+  run(zhdb_n1);
+  EXPECT_THAT(ui.messages, ElementsAre(HasSubstr("LD1011.txt不是GBK编码的文本")));
 }
 
 TEST_F(TextExchange, ALabourLineTakesItsBasicDataFromItsFirstPartnerOrHasNone) {

@@ -120,6 +120,8 @@ TEST_F(I202Transfer, EveryKindOfTextInTheDataFileComesBackByteForByte) {
   constexpr std::string_view kTexts = "a1 a dwfzr2 fr2 name2";
   set_every_kind_of_text(lj, kI202Data, "a dwfzr2 fr2 name2");
   const Lines before = stored_bytes(lj, kI202Data, kTexts);
+  // Half a character that an older program left comes back without its half.
+  add_cut_character(lj, kI202Data, "a");
   run(zhdb_d2old, kData);
   fill(kI202Data, {});
   run(zhdb_d1old, kData);

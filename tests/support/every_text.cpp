@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "table/table.h"
+#include "table/table_editor.h"
 #include "table/table_writer.h"
 
 namespace vemo {
@@ -21,6 +22,17 @@ void set_every_kind_of_text(const Folder& folder, std::string_view table, std::s
     ++record;
   });
   writer.commit();
+}
+
+void add_cut_character(const Folder& folder, std::string_view table, std::string_view field) {
+  TableEditor editor(folder, table);
+  const Field text = editor.table().field(field);
+  editor.change(1, [&](RecordBuffer& record) {
+    std::string stored(record.text(text).bytes());
+    stored += '\xB5';
+    stored.resize(text.width, ' ');
+    record.set_stored(text, stored);
+  });
 }
 
 Lines stored_bytes(const Folder& folder, std::string_view table, std::string_view fields) {

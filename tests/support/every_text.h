@@ -26,6 +26,10 @@ inline constexpr std::string_view kEveryKindOfText[] = {
 /// its field is cut at a whole character, as any is.
 void set_every_kind_of_text(const Folder& folder, std::string_view table, std::string_view fields);
 
+/// Puts B5, the first byte of 单, behind the text of `field` in the first record of `table`, as
+/// older programs left a character that they cut off. The writers drop the byte again.
+void add_cut_character(const Folder& folder, std::string_view table, std::string_view field);
+
 /// A line for each record, in order of the bytes: the stored bytes of `fields`, joined by '|'.
 Lines stored_bytes(const Folder& folder, std::string_view table, std::string_view fields);
 

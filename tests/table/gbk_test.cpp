@@ -57,6 +57,23 @@ TEST(Gbk, TakesWhatGbkWritersWriteAndNothingElse) {
   EXPECT_EQ(GbkView::of_bytes("\x80\xB6\xAB").left(2).bytes(), "\x80");
 }
 
+TEST(Gbk, DropsOnlyTheFirstHalfOfACharacterAtTheEnd) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"\xB5\xA5\xCE\xBB\xB5", "\xB5\xA5\xCE\xBB"},  // 单位 and half of 单
+      {"\xB5", ""},
+      {"\x81\x40\xFE", "\x81\x40"},
+      {"\xB5\xA5\xCE\xBB", "\xB5\xA5\xCE\xBB"},  // ends in a second byte that could begin a pair
+      {"\xB6\xAB\x80", "\xB6\xAB\x80"},          // the euro sign stands alone
+      {"ab\xFF", "ab\xFF"},                      // FF begins no pair: no cut character
+      {"\xFF\xB5", "\xFF\xB5"},  // a fault before it: the text stays as it is, for the reader
+      {"", ""},
+  };
+  for (const auto& [text, whole] : cases) {
+    EXPECT_EQ(without_cut_character(GbkView::of_bytes(text)).bytes(), whole)
+        << testing::PrintToString(text);
+  }
+}
+
 /// Every character of GB2312 in GBK, which is what offices mostly write.
 std::vector<std::string> gb2312_characters() {
   std::vector<std::string> characters;

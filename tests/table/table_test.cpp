@@ -156,6 +156,37 @@ TEST_F(Tables, AFileCutShortAnywhereIsAnErrorThatNamesIt) {
   EXPECT_EQ(error_of([&] { Table(folder, "ld/none").size(); }), "找不到文件ld/none.dbf");
 }
 
+TEST_F(Tables, RecordsBeginWhereTheHeaderSizeSaysAtOrBehindTheDescriptors) {
+  make({{"a", "甲", "1"}, {"b", "乙", "2"}});
+  const std::string own = bytes_of("t.dbf");
+  // Our header ends with the descriptors: 32 bytes, three descriptors and the 0D.
+  const std::size_t descriptors_end = 32 + 3 * 32 + 1;
+  const auto with_header = [&](char version, std::size_t padding, int header_size_change) {
+    std::string bytes = own;
+    bytes[0] = version;
+    bytes.insert(descriptors_end, std::string(padding, '\0'));
+    const std::size_t header_size = descriptors_end + padding + header_size_change;
+    bytes[8] = static_cast<char>(header_size & 0xFFU);
+    bytes[9] = static_cast<char>(header_size >> 8U);
+    write_file(folder, "padded.dbf", bytes, Durability::kWorkFile);
+  };
+  for (const auto& [version, padding] : {std::pair{'\x03', 1},
+                                         {'\x03', 2},
+                                         {'\x03', 263},
+                                         {'\x30', 263},
+                                         {'\x31', 263},
+                                         {'\x30', 0}}) {
+    with_header(version, padding, 0);
+    const Table padded(folder, "padded");
+    EXPECT_THAT(all_of(padded), ElementsAre("a|甲|1.00", "b|乙|2.00")) << padding;
+  }
+  with_header('\x03', 0, -1);
+  EXPECT_EQ(error_of([&] { Table(folder, "padded").size(); }),
+            "padded.dbf已损坏：表头长度记为128字节，而3个字段的说明到第129字节结束");
+  with_header('\x03', 0, -40);
+  EXPECT_THAT(error_of([&] { Table(folder, "padded").size(); }), HasSubstr("表头长度记为89字节"));
+}
+
 TEST_F(Tables, ANumberThatDoesNotFitOrIsNoneNamesItsPlaceAndChangesNothing) {
   const Table table = make({{"a", "", "1"}, {"b", "", "999.99"}});
   const Field pay = table.field("pay");
