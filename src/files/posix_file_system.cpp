@@ -110,21 +110,60 @@ class MappedFile final : public FileContents {
     if (::fstat(file.get(), &status) != 0) fail("读取", path);
     if (S_ISDIR(status.st_mode)) fail("读取", path, EISDIR);
     size_ = static_cast<std::size_t>(status.st_size);
-    if (size_ == 0) return;
+    if (size_ == 0) {
+      // Some files say that they are empty and are not, or cannot be read at all: what reading
+      // says holds. A device or a pipe is read as empty, as it may never end.
+      if (S_ISREG(status.st_mode)) read_whole(file.get(), path);
+      return;
+    }
     start_ = ::mmap(nullptr, size_, PROT_READ, MAP_SHARED, file.get(), 0);
     if (start_ == MAP_FAILED) fail("读取", path);
+    // A page that the medium cannot give would end the program when it is first touched: it is
+    // asked for now, so that a medium's failure is an error of this read.
+    if (::madvise(start_, size_, MADV_POPULATE_READ) != 0 && cannot_be_read(errno)) {
+      ::munmap(start_, size_);
+      size_ = 0;
+      fail("读取", path, EIO);
+    }
   }
   MappedFile(const MappedFile&) = delete;
   MappedFile& operator=(const MappedFile&) = delete;
   ~MappedFile() override {
-    if (size_ > 0) ::munmap(start_, size_);
+    if (start_ != nullptr) ::munmap(start_, size_);
   }
 
-  std::string_view bytes() const override { return {static_cast<const char*>(start_), size_}; }
+  std::string_view bytes() const override {
+    if (start_ == nullptr) return read_;
+    return {static_cast<const char*>(start_), size_};
+  }
 
  private:
+  /// Whether the pages of a mapping could not be had from the medium, rather than the kernel
+  /// being one that cannot be asked for them.
+  static bool cannot_be_read(int code) {
+    return code == EFAULT || code == EIO || code == EHWPOISON;
+  }
+
+  void read_whole(int file, const Path& path) {
+    constexpr std::size_t kPiece = 64 * 1024;
+    for (;;) {
+      const std::size_t had = read_.size();
+      read_.resize(had + kPiece);
+      const ssize_t got = ::read(file, read_.data() + had, kPiece);
+      if (got < 0 && errno == EINTR) {
+        read_.resize(had);
+        continue;
+      }
+      if (got < 0) fail("读取", path);
+      read_.resize(had + static_cast<std::size_t>(got));
+      if (got == 0) return;
+    }
+  }
+
   void* start_ = nullptr;
   std::size_t size_ = 0;
+  /// What was read where the file could not be mapped.
+  std::string read_;
 };
 
 struct InPlace {};

@@ -99,6 +99,18 @@ TEST_F(Files, EachFailureGivesItsOwnReason) {
   for (const auto& [code, reason] : reasons) EXPECT_EQ(reason_for(code), reason) << code;
 }
 
+#ifndef _WIN32
+TEST_F(Files, AFileIsWhatReadingItGivesWhateverItsSizeSays) {
+  // Both say that they are empty: one cannot be read at all, the other is not empty.
+  EXPECT_EQ(error_of([&] { system_files().read("/proc/self/mem"); }),
+            "无法读取/proc/self/mem：磁盘读写错误");
+  EXPECT_THAT(std::string(system_files().read("/proc/self/status")->bytes()),
+              ::testing::StartsWith("Name:"));
+  write_file(folder, "empty.dbf", "");
+  EXPECT_THAT(folder.read("empty.dbf")->bytes(), IsEmpty());
+}
+#endif
+
 TEST_F(Files, AFolderWhereAFileBelongsSaysSoOnEveryCall) {
   folder.create_folder("t.dbf");
   write_file(folder, "file", "not a folder");
