@@ -13,11 +13,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -296,13 +298,15 @@ bool out_of_entries(const Path& target, DWORD code) {
 
 /// A writer's own temporary beside `target`, made new. An existing name is passed over for the
 /// next; so is a name that another program holds for deletion, after a wait as a replacement has.
+/// It is not shared for deletion: while it is open, no program can remove or rename it, and the
+/// clean-ups leave it alone.
 HANDLE new_temporary(const Path& target, Path& made) {
   for (;;) {
     made = temporary_beside(target);
     HANDLE file = INVALID_HANDLE_VALUE;
     const DWORD code = retried_while_held(made, [&] {
-      file = CreateFileW(made.c_str(), GENERIC_WRITE | DELETE, kShareAll, nullptr, CREATE_NEW,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+      file = CreateFileW(made.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                         nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
       return file != INVALID_HANDLE_VALUE;
     });
     if (code == ERROR_SUCCESS) return file;
@@ -313,6 +317,48 @@ HANDLE new_temporary(const Path& target, Path& made) {
            reason_of_failure(made, out_of_entries(target, code) ? ERROR_CANNOT_MAKE : code));
     }
   }
+}
+
+EntryKind kind_of(DWORD attributes) {
+  // A symbolic link and a junction are both reparse points, to a file or to a folder.
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return EntryKind::kLink;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return EntryKind::kFolder;
+  return EntryKind::kFile;
+}
+
+/// Whether `file`, which is open, is the one that `path` names itself, and not one that a link
+/// there leads to. Wine opens what a link of its own system leads to, and shows it as a file.
+bool named_as_opened(HANDLE file, const Path& path) {
+  std::wstring name(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD size =
+        GetFinalPathNameByHandleW(file, name.data(), static_cast<DWORD>(name.size()), 0);
+    if (size == 0) return false;
+    if (size < name.size()) {
+      name.resize(size);
+      break;
+    }
+    name.resize(size);
+  }
+  const std::wstring opened = Path(name).filename().wstring();
+  const std::wstring wanted = path.filename().wstring();
+  return CompareStringOrdinal(opened.data(), static_cast<int>(opened.size()), wanted.data(),
+                              static_cast<int>(wanted.size()), TRUE) == CSTR_EQUAL;
+}
+
+/// Renames `file`, which is open, to `target` through its own handle, replacing what is there: not
+/// shared for deletion, it cannot be renamed by its path. Within one folder a renaming is never a
+/// copy, so it is written through as it is made.
+bool rename_open_file(HANDLE file, const Path& target) {
+  const std::wstring name = std::filesystem::absolute(target).wstring();
+  std::vector<std::byte> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
+  auto* const rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  rename->ReplaceIfExists = TRUE;
+  rename->RootDirectory = nullptr;
+  rename->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+  std::copy(name.begin(), name.end(), rename->FileName);
+  return SetFileInformationByHandle(file, FileRenameInfo, rename,
+                                    static_cast<DWORD>(buffer.size())) != 0;
 }
 
 struct Beside {};
@@ -366,12 +412,8 @@ class WindowsOutputFile final : public OutputFile {
   }
 
   void replace(const Path& target) override {
-    // This file stays open, and other programs may rename it meanwhile only because it is shared
-    // for deletion: none does, since its name is this writer's own.
-    const DWORD code = retried_while_held(target, [&] {
-      return MoveFileExW(path_.c_str(), target.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    });
+    const DWORD code =
+        retried_while_held(target, [&] { return rename_open_file(file_->get(), target); });
     if (code != ERROR_SUCCESS) fail("写入", target, code);
     versions().forget(target);
     const std::unique_ptr<Handle> written = std::move(file_);
@@ -423,6 +465,7 @@ class WindowsFileSystem final : public FileSystem {
   }
 
   std::unique_ptr<OutputFile> create_beside(const Path& target) override {
+    remove_abandoned_temporaries_of(*this, target);
     return std::make_unique<WindowsOutputFile>(target, Beside{});
   }
 
@@ -443,6 +486,55 @@ class WindowsFileSystem final : public FileSystem {
         error.category() == std::system_category() && error.value() == ERROR_DIRECTORY;
     if (error && !is_missing(error) && !not_a_folder) fail("读取", folder, error);
     return names;
+  }
+
+  std::vector<FolderEntry> entries(const Path& folder) override {
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileExW((folder / L"*").c_str(), FindExInfoBasic, &found,
+                                           FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) {
+      const DWORD code = GetLastError();
+      if (is_missing(code) || code == ERROR_DIRECTORY) return {};
+      fail("读取", folder, reason_of_failure(folder, code));
+    }
+    std::vector<FolderEntry> entries;
+    do {
+      const std::wstring_view name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
+      entries.push_back({text_of(Path(name)), kind_of(found.dwFileAttributes)});
+    } while (FindNextFileW(search, &found));
+    const DWORD code = GetLastError();
+    FindClose(search);
+    if (code != ERROR_NO_MORE_FILES) fail("读取", folder, code);
+    return entries;
+  }
+
+  bool remove_abandoned(const Path& file) override {
+    // Shared with none, it opens only while no program has the file open, and keeps every other
+    // from opening it until it is gone. A link is opened as itself, not what it leads to.
+    const HANDLE opened =
+        CreateFileW(file.c_str(), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) {
+      const DWORD code = GetLastError();
+      if (is_missing(code) || code == ERROR_SHARING_VIOLATION) return false;
+      fail("删除", file, code);
+    }
+    const Handle held(opened);
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(held.get(), &information)) fail("删除", file);
+    if ((information.dwFileAttributes &
+         (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
+        !named_as_opened(held.get(), file)) {
+      return false;
+    }
+    FILE_DISPOSITION_INFO removal{};
+    removal.DeleteFile = TRUE;
+    if (!SetFileInformationByHandle(held.get(), FileDispositionInfo, &removal, sizeof(removal))) {
+      fail("删除", file);
+    }
+    versions().forget(file);
+    return true;
   }
 
   void create_folder(const Path& folder) override {
