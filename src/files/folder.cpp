@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <optional>
@@ -65,6 +66,15 @@ bool is_earlier_temporary(std::string_view name) {
 }
 
 bool is_temporary_of(std::string_view name, const Path& target) {
+  // Most names in a folder are no temporaries, and are told so without a copy.
+  const auto lower_ascii = [](char letter) {
+    return letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
+  };
+  if (name.size() < kTemporaryEnd.size() ||
+      !std::equal(kTemporaryEnd.begin(), kTemporaryEnd.end(), name.end() - kTemporaryEnd.size(),
+                  [&](char wanted, char letter) { return wanted == lower_ascii(letter); })) {
+    return false;
+  }
   const std::string lower = lower_case(name);
   const std::string table = lower_case(text_of(target.filename()));
   if (table.empty() || !lower.starts_with(table)) return false;

@@ -129,7 +129,7 @@ bool still_named(int file, const Path& path) {
 
 /// Locks `file`, a new temporary of this writer's at `path`, for as long as it is open: an open
 /// file's own lock, which neither another descriptor of this process nor one that tests it lets go
-/// of, and which another process, on this machine or, over a network, another, can test. False if
+/// of, and which other processes can test, on this machine and, over a network, on others. False if
 /// the clean-up of another writer removed the file before the lock was taken: it tested the file
 /// while holding a lock of its own, which this one waits for.
 bool holds(int file, const Path& path) {
@@ -140,7 +140,11 @@ bool holds(int file, const Path& path) {
     // A volume without locks: its temporaries are removed by none but their writers.
     if (errno != EINTR) return true;
   }
-  return still_named(file, path);
+  struct stat opened {};
+  struct stat named {};
+  if (::fstat(file, &opened) != 0) return true;
+  if (::lstat(path.c_str(), &named) != 0) return errno != ENOENT;
+  return same_file(opened, named);
 }
 
 /// Whether no live writer holds `file`, a temporary that is open. A writer of this version holds
@@ -294,8 +298,11 @@ class PosixFileSystem final : public FileSystem {
     DIR* const listing = ::fdopendir(::dup(opened.get()));
     if (listing == nullptr) fail("读取", folder);
     std::vector<FolderEntry> found;
-    errno = 0;
-    while (const dirent* entry = ::readdir(listing)) {
+    for (;;) {
+      // The end of the listing leaves it as it was.
+      errno = 0;
+      const dirent* const entry = ::readdir(listing);
+      if (entry == nullptr) break;
       const std::string_view name = entry->d_name;
       if (name == "." || name == "..") continue;
       struct stat status {};
