@@ -42,6 +42,16 @@ class OutputFile {
   virtual void replace(const Path& target) = 0;
 };
 
+/// What a name in a folder stands for, as the folder itself says: a symbolic link or a junction is
+/// a link, wherever it leads.
+enum class EntryKind { kFile, kFolder, kLink, kOther };
+
+struct FolderEntry {
+  std::string name;
+  EntryKind kind;
+  bool operator==(const FolderEntry&) const = default;
+};
+
 /// Held until it is destroyed or the process ends, however it ends.
 class FolderLock {
  public:
@@ -57,7 +67,9 @@ class FileSystem {
   virtual std::unique_ptr<FileContents> read(const Path& file) = 0;
   /// A new, empty file beside `target`, under a name that no other writer uses, for replace() to
   /// put in place of `target`. Its failures name `target`. Unless it is put in place, it is removed
-  /// when it is destroyed.
+  /// when it is destroyed. While it lives, it holds the file so that remove_abandoned() in this or
+  /// another program leaves it alone. It first removes the temporaries of `target` that no live
+  /// writer holds, so that writers killed again and again leave no more than one behind.
   virtual std::unique_ptr<OutputFile> create_beside(const Path& target) = 0;
   virtual std::unique_ptr<OutputFile> open_for_update(const Path& file) = 0;
   /// A missing file is no failure.
@@ -65,6 +77,12 @@ class FileSystem {
 
   /// The names in `folder`; none if there is no such folder.
   virtual std::vector<std::string> list(const Path& folder) = 0;
+  /// The names in `folder` and what each stands for, with no link followed; none if there is no
+  /// such folder.
+  virtual std::vector<FolderEntry> entries(const Path& folder) = 0;
+  /// Removes `file`, a temporary of a writer, unless a live writer holds it or it is no plain file;
+  /// a link is never followed. Returns whether it was removed; a missing file was not.
+  virtual bool remove_abandoned(const Path& file) = 0;
   /// An existing folder is no failure.
   virtual void create_folder(const Path& folder) = 0;
   /// Returns once the renamings in `folder` are on the medium.
@@ -83,6 +101,15 @@ std::vector<std::string> names_in(const Path& folder, std::error_code& error);
 Path temporary_beside(const Path& target);
 /// Whether `name` is one that temporary_beside() gives.
 bool is_temporary(std::string_view name);
+/// Whether `name` is one that earlier versions of the program wrote a table through:
+/// "NAME.dbf.tmp". Those writers held it in no way that another program can test.
+bool is_earlier_temporary(std::string_view name);
+/// Whether `name`, beside `target`, is a temporary of `target`: one that temporary_beside() gives
+/// for it, or the earlier one. Case does not matter.
+bool is_temporary_of(std::string_view name, const Path& target);
+/// Removes the temporaries of `target` beside it that no live writer holds, as far as it can; what
+/// it cannot remove stays for the next writer.
+void remove_abandoned_temporaries_of(FileSystem& files, const Path& target) noexcept;
 
 /// Whether `file` is a longer name than the system takes, as a whole or in one of its names: a
 /// caller that makes several files asks it of each before it writes the first.

@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <optional>
@@ -27,6 +28,7 @@ namespace {
 
 constexpr std::string_view kTemporaryMark = ".~";
 constexpr std::string_view kTemporaryEnd = ".tmp";
+constexpr std::string_view kEarlierEnd = ".dbf.tmp";
 
 /// Tells this process's temporaries from those of other processes, on this machine or another
 /// that writes into the same folder.
@@ -57,6 +59,45 @@ bool is_temporary(std::string_view name) {
     return !digits.empty() && digits.find_first_not_of("0123456789abcdef") == digits.npos;
   };
   return dash == 16 && hexadecimal(tag.substr(0, dash)) && hexadecimal(tag.substr(dash + 1));
+}
+
+bool is_earlier_temporary(std::string_view name) {
+  return name.size() > kEarlierEnd.size() && lower_case(name).ends_with(kEarlierEnd);
+}
+
+bool is_temporary_of(std::string_view name, const Path& target) {
+  // Most names in a folder are no temporaries, and are told so without a copy.
+  const auto lower_ascii = [](char letter) {
+    return letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
+  };
+  if (name.size() < kTemporaryEnd.size() ||
+      !std::equal(kTemporaryEnd.begin(), kTemporaryEnd.end(), name.end() - kTemporaryEnd.size(),
+                  [&](char wanted, char letter) { return wanted == lower_ascii(letter); })) {
+    return false;
+  }
+  const std::string lower = lower_case(name);
+  const std::string table = lower_case(text_of(target.filename()));
+  if (table.empty() || !lower.starts_with(table)) return false;
+  const std::string_view rest = std::string_view(lower).substr(table.size());
+  if (rest == kTemporaryEnd) return is_earlier_temporary(name);
+  return rest.starts_with(kTemporaryMark) && is_temporary(name) &&
+         lower.rfind(kTemporaryMark) == table.size();
+}
+
+void remove_abandoned_temporaries_of(FileSystem& files, const Path& target) noexcept {
+  try {
+    const Path folder = target.parent_path();
+    for (const FolderEntry& entry : files.entries(folder)) {
+      if (entry.kind != EntryKind::kFile || !is_temporary_of(entry.name, target)) continue;
+      try {
+        files.remove_abandoned(folder / path_of(entry.name));
+      } catch (const Error&) {
+        // It takes only space, and the next writer tries again.
+      }
+    }
+  } catch (const std::exception&) {
+    // An unreadable folder: the writer's own failure, if it has one, says why.
+  }
 }
 
 Folder::Found Folder::find(std::string_view file) const {

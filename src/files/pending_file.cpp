@@ -15,14 +15,30 @@ constexpr std::size_t kBufferSize = std::size_t{256} * 1024;
 // The medium writes one batch while the next is being worked out.
 constexpr std::size_t kBatchSize = 16 * kBufferSize;
 
-/// Earlier versions of the program wrote a table through "NAME.dbf.tmp" beside it, and a writer
-/// killed at the wrong moment left that file behind, as large as the table.
-bool is_earlier_temporary(const std::string& name, const std::vector<std::string>& names) {
-  const std::string lower = lower_case(name);
-  if (!lower.ends_with(".dbf.tmp")) return false;
-  const std::string table = lower.substr(0, lower.size() - 4);
-  return std::any_of(names.begin(), names.end(),
-                     [&](const std::string& other) { return lower_case(other) == table; });
+/// Whether `entry` of a folder that holds `entries` is what a writer killed before it was done
+/// left there. Earlier versions of the program wrote a table through "NAME.dbf.tmp" beside it, and
+/// such a file is as large as the table.
+bool is_leftover(const FolderEntry& entry, const std::vector<FolderEntry>& entries) {
+  if (entry.kind != EntryKind::kFile) return false;
+  if (is_temporary(entry.name)) return true;
+  if (!is_earlier_temporary(entry.name)) return false;
+  const std::string table = lower_case(entry.name.substr(0, entry.name.size() - 4));
+  return std::any_of(entries.begin(), entries.end(), [&](const FolderEntry& other) {
+    return other.kind == EntryKind::kFile && lower_case(other.name) == table;
+  });
+}
+
+/// Removes the leftovers among the entries of `folder` that no live writer holds, each by itself.
+void remove_leftovers(FileSystem& files, const Path& folder,
+                      const std::vector<FolderEntry>& entries) {
+  for (const FolderEntry& entry : entries) {
+    if (!is_leftover(entry, entries)) continue;
+    try {
+      files.remove_abandoned(folder / path_of(entry.name));
+    } catch (const Error&) {
+      // A leftover takes only space, and the next start tries again.
+    }
+  }
 }
 
 }  // namespace
@@ -68,19 +84,22 @@ void PendingFile::commit() {
 
 void remove_abandoned_temporaries(const Folder& folder) {
   FileSystem& files = folder.files();
-  const auto clear = [&](const Path& path) {
-    std::vector<std::string> names = files.list(path);
-    for (const std::string& name : names) {
-      if (is_temporary(name) || is_earlier_temporary(name, names)) {
-        files.remove(path / path_of(name));
-      }
-    }
-    return names;
-  };
+  std::vector<FolderEntry> entries;
   try {
-    for (const std::string& name : clear(folder.path())) clear(folder.path() / path_of(name));
+    entries = files.entries(folder.path());
   } catch (const Error&) {
-    // A leftover takes only space, and the next start tries again.
+    return;
+  }
+  remove_leftovers(files, folder.path(), entries);
+  // Only folders of its own: a link may lead to another office's folder.
+  for (const FolderEntry& entry : entries) {
+    if (entry.kind != EntryKind::kFolder) continue;
+    const Path subfolder = folder.path() / path_of(entry.name);
+    try {
+      remove_leftovers(files, subfolder, files.entries(subfolder));
+    } catch (const Error&) {
+      // An unreadable folder keeps its leftovers; the others go.
+    }
   }
 }
 

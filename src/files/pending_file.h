@@ -50,8 +50,9 @@ class PendingFile {
 };
 
 /// Removes the temporaries that writers killed before they were done left in `folder` and its
-/// subfolders. Only for a folder that this process holds the lock of: the writers that may be at
-/// work there are its own. A temporary that cannot be removed is left for the next time.
+/// subfolders, and leaves those that live writers hold, in this program or another that writes into
+/// the folder. It follows no link, so it removes nothing outside `folder`. What it cannot remove or
+/// read is left for the next time, and the rest goes all the same.
 void remove_abandoned_temporaries(const Folder& folder);
 
 /// Replaces `file` by `bytes` in one step.

@@ -1,5 +1,6 @@
 // The only file that calls the operating system.
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <fmt/core.h>
 #include <sys/file.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -166,6 +168,61 @@ class MappedFile final : public FileContents {
   std::string read_;
 };
 
+bool same_file(const struct stat& one, const struct stat& other) {
+  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+/// Whether `path` still names `file`, which is open.
+bool still_named(int file, const Path& path) {
+  struct stat opened {};
+  struct stat named {};
+  return ::fstat(file, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+         same_file(opened, named);
+}
+
+/// Locks `file`, a new temporary of this writer's at `path`, for as long as it is open: an open
+/// file's own lock, which neither another descriptor of this process nor one that tests it lets go
+/// of, and which other processes can test, on this machine and, over a network, on others. False if
+/// the clean-up of another writer removed the file before the lock was taken: it tested the file
+/// while holding a lock of its own, which this one waits for.
+bool holds(int file, const Path& path) {
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  while (::fcntl(file, F_OFD_SETLKW, &whole) != 0) {
+    // A volume without locks: its temporaries are removed by none but their writers.
+    if (errno != EINTR) return true;
+  }
+  struct stat opened {};
+  struct stat named {};
+  if (::fstat(file, &opened) != 0) return true;
+  if (::lstat(path.c_str(), &named) != 0) return errno != ENOENT;
+  return same_file(opened, named);
+}
+
+/// Whether no live writer holds `file`, a temporary that is open. A writer of this version holds
+/// its temporary locked. Earlier versions did not, so for their temporaries it asks the kernel for
+/// a lease, which it grants only while no program has the file open for writing. A lease would be
+/// broken by a program that opens the file for writing meanwhile, which the kernel tells its holder
+/// by a signal: this one is ignored unless a handler is installed. Where it cannot tell, a writer
+/// may hold the file.
+bool abandoned(int file, bool earlier) {
+  if (!earlier) {
+    struct flock whole {};
+    whole.l_type = F_RDLCK;
+    whole.l_whence = SEEK_SET;
+    return ::fcntl(file, F_OFD_SETLK, &whole) == 0;
+  }
+  return ::fcntl(file, F_SETSIG, SIGURG) == 0 && ::fcntl(file, F_SETLEASE, F_RDLCK) == 0;
+}
+
+EntryKind kind_of(mode_t mode) {
+  if (S_ISREG(mode)) return EntryKind::kFile;
+  if (S_ISDIR(mode)) return EntryKind::kFolder;
+  if (S_ISLNK(mode)) return EntryKind::kLink;
+  return EntryKind::kOther;
+}
+
 struct InPlace {};
 struct Beside {};
 
@@ -181,8 +238,9 @@ class PosixOutputFile final : public OutputFile {
     for (;;) {
       path_ = temporary_beside(target);
       file_.emplace(path_, O_WRONLY | O_CREAT | O_EXCL);
-      if (file_->opened()) break;
-      if (errno != EEXIST) fail_to_make(shown_, target.parent_path());
+      if (file_->opened() && holds(file_->get(), path_)) break;
+      if (!file_->opened() && errno != EEXIST) fail_to_make(shown_, target.parent_path());
+      file_.reset();
     }
     temporary_ = true;
   }
@@ -262,6 +320,7 @@ class PosixFileSystem final : public FileSystem {
   }
 
   std::unique_ptr<OutputFile> create_beside(const Path& target) override {
+    remove_abandoned_temporaries_of(*this, target);
     return std::make_unique<PosixOutputFile>(target, Beside{});
   }
 
@@ -280,6 +339,57 @@ class PosixFileSystem final : public FileSystem {
       fail("读取", folder, error.value());
     }
     return names;
+  }
+
+  std::vector<FolderEntry> entries(const Path& folder) override {
+    const Descriptor opened(folder, O_RDONLY | O_DIRECTORY);
+    if (!opened.opened()) {
+      if (errno == ENOENT || errno == ENOTDIR) return {};
+      fail("读取", folder);
+    }
+    // The listing keeps a descriptor of its own, which it closes.
+    DIR* const listing = ::fdopendir(::dup(opened.get()));
+    if (listing == nullptr) fail("读取", folder);
+    std::vector<FolderEntry> found;
+    for (;;) {
+      // The end of the listing leaves it as it was.
+      errno = 0;
+      const dirent* const entry = ::readdir(listing);
+      if (entry == nullptr) break;
+      const std::string_view name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      struct stat status {};
+      const bool told = entry->d_type != DT_UNKNOWN;
+      if (!told && ::fstatat(opened.get(), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        continue;  // Gone meanwhile.
+      }
+      const EntryKind kind = told ? kind_of(DTTOIF(entry->d_type)) : kind_of(status.st_mode);
+      found.push_back({std::string(name), kind});
+    }
+    const int code = errno;
+    ::closedir(listing);
+    if (code != 0) fail("读取", folder, code);
+    return found;
+  }
+
+  bool remove_abandoned(const Path& file) override {
+    // Not followed if it is a link, and not waited on if it is a pipe.
+    const Descriptor opened(file, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (!opened.opened()) {
+      if (errno == ENOENT || errno == ELOOP) return false;
+      fail("删除", file);
+    }
+    struct stat status {};
+    if (::fstat(opened.get(), &status) != 0) fail("删除", file);
+    if (!S_ISREG(status.st_mode)) return false;
+    if (!abandoned(opened.get(), !is_temporary(text_of(file.filename())))) return false;
+    // Held by this test, it is still the file that the name gives: its writer, if it is waiting
+    // for its lock, finds it gone and makes another. Only a program that takes no lock can have put
+    // another file there in between.
+    if (!still_named(opened.get(), file)) return false;
+    if (::unlink(file.c_str()) == 0) return true;
+    if (errno != ENOENT) fail("删除", file);
+    return false;
   }
 
   void create_folder(const Path& folder) override {

@@ -61,6 +61,14 @@ std::vector<std::string> WatchedFileSystem::list(const Path& folder) {
   return after_watching(FileOperation::kList, folder).list(folder);
 }
 
+std::vector<FolderEntry> WatchedFileSystem::entries(const Path& folder) {
+  return after_watching(FileOperation::kList, folder).entries(folder);
+}
+
+bool WatchedFileSystem::remove_abandoned(const Path& file) {
+  return after_watching(FileOperation::kRemove, file).remove_abandoned(file);
+}
+
 void WatchedFileSystem::create_folder(const Path& folder) {
   after_watching(FileOperation::kCreateFolder, folder).create_folder(folder);
 }

@@ -37,6 +37,8 @@ class WatchedFileSystem : public FileSystem {
   std::unique_ptr<OutputFile> open_for_update(const Path& file) override;
   void remove(const Path& file) override;
   std::vector<std::string> list(const Path& folder) override;
+  std::vector<FolderEntry> entries(const Path& folder) override;
+  bool remove_abandoned(const Path& file) override;
   void create_folder(const Path& folder) override;
   void flush_folder(const Path& folder) override;
   std::uint64_t free_bytes(const Path& folder) override;

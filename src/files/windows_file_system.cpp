@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -27,6 +28,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -259,6 +261,20 @@ struct Seen {
   std::wstring final_path;
 };
 
+/// The path that the system resolves the name by which `file` was opened to, on its volume's own
+/// name; none if it does not say.
+std::optional<std::wstring> final_path_of(HANDLE file) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD size = GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()),
+                                                 FILE_NAME_NORMALIZED | VOLUME_NAME_NT);
+    if (size == 0) return std::nullopt;
+    const bool whole = size < path.size();
+    path.resize(size);
+    if (whole) return path;
+  }
+}
+
 /// None if the system does not say, or where the volume gives files no numbers.
 std::optional<Seen> seen(HANDLE file) {
   BY_HANDLE_FILE_INFORMATION information{};
@@ -268,17 +284,10 @@ std::optional<Seen> seen(HANDLE file) {
                                    information.nFileIndexLow},
             .names = information.nNumberOfLinks};
   if (seen.identity.number == 0) return std::nullopt;
-  std::wstring& path = seen.final_path;
-  path.resize(MAX_PATH);
-  for (;;) {
-    const DWORD size = GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()),
-                                                 FILE_NAME_NORMALIZED | VOLUME_NAME_NT);
-    if (size == 0) return std::nullopt;
-    const bool whole = size < path.size();
-    path.resize(size);
-    if (whole) break;
-  }
-  CharLowerBuffW(path.data(), static_cast<DWORD>(path.size()));
+  std::optional<std::wstring> path = final_path_of(file);
+  if (!path) return std::nullopt;
+  CharLowerBuffW(path->data(), static_cast<DWORD>(path->size()));
+  seen.final_path = std::move(*path);
   return seen;
 }
 
@@ -428,13 +437,16 @@ bool out_of_entries(const Path& target, DWORD code) {
 
 /// A writer's own temporary beside `target`, made new. An existing name is passed over for the
 /// next; so is a name that another program holds for deletion, after a wait as a replacement has.
+/// It is not shared for deletion: while it is open, no program can remove or rename it, and the
+/// clean-ups leave it alone.
 HANDLE new_temporary(const Path& target, Path& made) {
   for (;;) {
     made = temporary_beside(target);
     HANDLE file = INVALID_HANDLE_VALUE;
     const DWORD code = retried_while_held(made, [&] {
-      file = CreateFileW(long_form(made).c_str(), GENERIC_WRITE | DELETE, kShareAll, nullptr,
-                         CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+      file = CreateFileW(long_form(made).c_str(), GENERIC_WRITE | DELETE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
       return file != INVALID_HANDLE_VALUE;
     });
     if (code == ERROR_SUCCESS) return file;
@@ -446,6 +458,38 @@ HANDLE new_temporary(const Path& target, Path& made) {
            reason_of_failure(made, out_of_entries(target, code) ? ERROR_CANNOT_MAKE : code));
     }
   }
+}
+
+EntryKind kind_of(DWORD attributes) {
+  // A symbolic link and a junction are both reparse points, to a file or to a folder.
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return EntryKind::kLink;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return EntryKind::kFolder;
+  return EntryKind::kFile;
+}
+
+/// Whether `file`, which is open, is the one that `path` names itself, and not one that a link
+/// there leads to. Wine opens what a link of its own system leads to, and shows it as a file.
+bool named_as_opened(HANDLE file, const Path& path) {
+  const std::optional<std::wstring> name = final_path_of(file);
+  if (!name) return false;
+  const std::wstring opened = Path(*name).filename().wstring();
+  const std::wstring wanted = path.filename().wstring();
+  return CompareStringOrdinal(opened.data(), static_cast<int>(opened.size()), wanted.data(),
+                              static_cast<int>(wanted.size()), TRUE) == CSTR_EQUAL;
+}
+
+/// Renames `file`, which is open, to `target` through its own handle, replacing what is there: not
+/// shared for deletion, it cannot be renamed by its path. Within one folder a renaming is never a
+/// copy, so it is written through as it is made.
+bool rename_open_file(HANDLE file, const std::wstring& name) {
+  std::vector<std::byte> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
+  auto* const rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  rename->ReplaceIfExists = TRUE;
+  rename->RootDirectory = nullptr;
+  rename->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+  std::copy(name.begin(), name.end(), rename->FileName);
+  return SetFileInformationByHandle(file, FileRenameInfo, rename,
+                                    static_cast<DWORD>(buffer.size())) != 0;
 }
 
 struct Beside {};
@@ -500,15 +544,10 @@ class WindowsOutputFile final : public OutputFile {
   }
 
   void replace(const Path& target) override {
-    // This file stays open, and other programs may rename it meanwhile only because it is shared
-    // for deletion: none does, since its name is this writer's own.
     const std::optional<Identity> replaced = sole_name(target);
-    const std::wstring from = long_form(path_);
     const std::wstring to = long_form(target);
-    const DWORD code = retried_while_held(target, [&] {
-      return MoveFileExW(from.c_str(), to.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    });
+    const DWORD code =
+        retried_while_held(target, [&] { return rename_open_file(file_->get(), to); });
     if (code != ERROR_SUCCESS) fail("写入", target, reason_of_failure(target, code));
     if (replaced) versions().end(*replaced);
     const std::unique_ptr<Handle> written = std::move(file_);
@@ -578,28 +617,30 @@ std::error_code made_folders(std::wstring name) {
   return error ? error : made();
 }
 
-/// The names in `folder`; none if there is no such folder.
-std::vector<std::string> names_of(const Path& folder) {
+/// The entries of `folder`, links told as links; none if there is no such folder.
+std::vector<FolderEntry> entries_of(const Path& folder) {
   std::wstring pattern = long_form(folder);
   if (!pattern.ends_with(L'\\')) pattern += L'\\';
   pattern += L'*';
   WIN32_FIND_DATAW found{};
   const HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
                                          FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-  std::vector<std::string> names;
+  std::vector<FolderEntry> entries;
   if (search == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
-    if (is_missing(code) || code == ERROR_DIRECTORY) return names;
+    if (is_missing(code) || code == ERROR_DIRECTORY) return entries;
     fail("读取", folder, reason_of_failure(folder, code));
   }
   do {
     const std::wstring_view name = found.cFileName;
-    if (name != L"." && name != L"..") names.push_back(text_of(Path(name)));
+    if (name != L"." && name != L"..") {
+      entries.push_back({text_of(Path(name)), kind_of(found.dwFileAttributes)});
+    }
   } while (FindNextFileW(search, &found));
   const DWORD code = GetLastError();
   FindClose(search);
   if (code != ERROR_NO_MORE_FILES) fail("读取", folder, code);
-  return names;
+  return entries;
 }
 
 class WindowsLock final : public FolderLock {
@@ -629,6 +670,7 @@ class WindowsFileSystem final : public FileSystem {
   }
 
   std::unique_ptr<OutputFile> create_beside(const Path& target) override {
+    remove_abandoned_temporaries_of(*this, target);
     return std::make_unique<WindowsOutputFile>(target, Beside{});
   }
 
@@ -650,7 +692,43 @@ class WindowsFileSystem final : public FileSystem {
     if (!is_missing(code) || not_a_folder) fail("删除", file, reason);
   }
 
-  std::vector<std::string> list(const Path& folder) override { return names_of(folder); }
+  std::vector<std::string> list(const Path& folder) override {
+    std::vector<std::string> names;
+    for (FolderEntry& entry : entries_of(folder)) names.push_back(std::move(entry.name));
+    return names;
+  }
+
+  std::vector<FolderEntry> entries(const Path& folder) override { return entries_of(folder); }
+
+  bool remove_abandoned(const Path& file) override {
+    // Shared with none, it opens only while no program has the file open, and keeps every other
+    // from opening it until it is gone. A link is opened as itself, not what it leads to.
+    const HANDLE opened = CreateFileW(
+        long_form(file).c_str(), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) {
+      const DWORD code = GetLastError();
+      if (is_missing(code) || code == ERROR_SHARING_VIOLATION) return false;
+      fail("删除", file, code);
+    }
+    const Handle held(opened);
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(held.get(), &information)) fail("删除", file);
+    if ((information.dwFileAttributes &
+         (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
+        !named_as_opened(held.get(), file)) {
+      return false;
+    }
+    FILE_DISPOSITION_INFO removal{};
+    removal.DeleteFile = TRUE;
+    if (!SetFileInformationByHandle(held.get(), FileDispositionInfo, &removal, sizeof(removal))) {
+      fail("删除", file);
+    }
+    if (const std::optional<Seen> removed = seen(held.get()); removed && removed->names <= 1) {
+      versions().end(removed->identity);
+    }
+    return true;
+  }
 
   void create_folder(const Path& folder) override {
     const std::error_code error = made_folders(long_form(folder));

@@ -2,9 +2,13 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -12,6 +16,7 @@
 
 #include "files/error.h"
 #include "files/pending_file.h"
+#include "files/utf8.h"
 #include "race_file.h"
 #include "support/office.h"
 
@@ -185,12 +190,12 @@ TEST_F(Files, AWriterMakesItsTemporaryUnderANameOfItsOwnAndRemovesNoOther) {
     EXPECT_FALSE(is_temporary(name)) << name;
   }
 
-  // A file under the name that the next writer would take is another's, and stays as it is.
-  const Path taken = next_temporary(target);
-  write_file(folder, text_of(taken.filename()), "theirs");
+  // The name that the next writer would take is another's, and stays as it is: here a folder's.
+  const std::string taken = text_of(next_temporary(target).filename());
+  folder.create_folder(taken);
   write_file(folder, "t.dbf", "mine");
   EXPECT_EQ(bytes_of("t.dbf"), "mine");
-  EXPECT_EQ(bytes_of(text_of(taken.filename())), "theirs");
+  EXPECT_TRUE(std::filesystem::is_directory(folder.locate(taken)));
 
   // A writer that fails removes its own temporary, and no other.
   {
@@ -199,6 +204,114 @@ TEST_F(Files, AWriterMakesItsTemporaryUnderANameOfItsOwnAndRemovesNoOther) {
   }
   EXPECT_THAT(folder.files().list(folder.path()).size(), 2);
   EXPECT_EQ(bytes_of("t.dbf"), "mine");
+}
+
+/// Holds `file` open for writing, as earlier versions of the program held their temporaries: in
+/// no way made for others to test.
+class HeldAsEarlierWritersDid {
+ public:
+  explicit HeldAsEarlierWritersDid(const Path& file)
+      : file_(file, std::ios::binary | std::ios::app) {
+    file_ << "being written";
+    file_.flush();
+  }
+
+ private:
+  std::ofstream file_;
+};
+
+/// The names in `folder` that are temporaries.
+Lines temporaries_in(const Folder& folder) {
+  Lines found;
+  for (const std::string& name : folder.files().list(folder.path())) {
+    if (is_temporary(name) || is_earlier_temporary(name)) found.push_back(name);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+TEST_F(Files, AWriterFirstRemovesTheTemporariesOfItsTargetThatNoLiveWriterHolds) {
+  const auto temporary_of = [&](std::string_view target) {
+    return text_of(temporary_beside(folder.locate(target)).filename());
+  };
+  // A live writer's, which it began before this one.
+  PendingFile live(folder, "t.dbf", Durability::kFlushed);
+  live.append("theirs");
+  live.finish();
+  Lines kept = temporaries_in(folder);
+  ASSERT_EQ(kept.size(), 1U);
+  // Those of other targets, and an earlier version's while its writer lives.
+  for (const std::string& name :
+       {temporary_of("u.dbf"), temporary_of("t.dbf.bak"), temporary_of("t.db"),
+        std::string("u.dbf.tmp"), std::string("s.dbf.tmp")}) {
+    write_file(folder, name, "theirs");
+    kept.push_back(name);
+  }
+  std::optional<HeldAsEarlierWritersDid> earlier(folder.locate("s.dbf.tmp"));
+  // What writers of t.dbf that were killed left, in this version and in earlier ones.
+  for (const std::string& name :
+       {temporary_of("t.dbf"), temporary_of("t.dbf"), std::string("T.DBF.tmp")}) {
+    write_file(folder, name, "left over");
+  }
+
+  write_file(folder, "t.dbf", "mine");
+  write_file(folder, "s.dbf", "mine");
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(temporaries_in(folder), kept);
+  EXPECT_EQ(bytes_of("t.dbf"), "mine");
+
+  // Once its writer is gone, the earlier one is abandoned too.
+  earlier.reset();
+  write_file(folder, "s.dbf", "mine again");
+  EXPECT_FALSE(folder.has("s.dbf.tmp"));
+}
+
+TEST_F(Files, TheCleanUpAtTheStartStaysInItsFolderAndGoesPastWhatItCannotRemove) {
+  const Folder start(system_files(), folder.path() / path_of("start"));
+  const Folder office(system_files(), folder.path() / path_of("另一 单位"));
+  const auto temporary_of = [](std::string_view target) {
+    return text_of(temporary_beside(path_of(target)));
+  };
+  const std::string like_a_temporary = temporary_of("a.dbf");
+  for (const std::string& subfolder : {std::string("ld"), std::string("zh"), like_a_temporary}) {
+    start.create_folder(subfolder);
+  }
+  office.create_folder("");
+  // Another office's backup in progress, and an earlier version's temporary beside its table.
+  const Lines outside = {temporary_of("vemo16.dbf"), "x.dbf", "x.dbf.tmp"};
+  const Lines leftovers = {temporary_of("data.dbf"), temporary_of("ld/vemo.dbf"), "ld/VEMO.DBF.tmp",
+                           temporary_of("zh/hbt.dbf")};
+  // A folder named like a temporary comes first in the listing, as it may.
+  const Lines kept = {like_a_temporary + "/inside.txt", "ld/vemo.dbf", "ld/vemo17.dbf.tmp",
+                      "ld/notes.~1.tmp"};
+  for (const std::string& file : outside) write_file(office, file, "theirs");
+  for (const Lines& files : {leftovers, kept}) {
+    for (const std::string& file : files) write_file(start, file, "ours");
+  }
+  // Links out of the start folder, one of them named like a temporary.
+  const std::string link_like_a_temporary = temporary_of("b.dbf");
+  std::error_code error;
+  std::filesystem::create_directory_symlink(office.path(), start.locate("share"), error);
+  if (!error) {
+    std::filesystem::create_symlink(office.locate(outside[0]), start.locate(link_like_a_temporary),
+                                    error);
+  }
+#ifdef _WIN32
+  // Wine and an unprivileged Windows user may make no links; the rest holds all the same.
+  const bool linked = !error;
+#else
+  ASSERT_FALSE(error) << error.message();
+  const bool linked = true;
+#endif
+
+  remove_abandoned_temporaries(start);
+  for (const std::string& file : outside) EXPECT_TRUE(office.has(file)) << file;
+  for (const std::string& file : leftovers) EXPECT_FALSE(start.has(file)) << file;
+  for (const std::string& file : kept) EXPECT_TRUE(start.has(file)) << file;
+  if (linked) {
+    EXPECT_TRUE(std::filesystem::is_symlink(start.locate(link_like_a_temporary)));
+  }
+  RecordProperty("linked", linked ? "yes" : "no");
 }
 
 #ifdef _WIN32
@@ -371,6 +484,15 @@ class Process {
     return ended_;
   }
   int wait() { return *exit_code(true); }
+  /// Ends it at once, as a clerk ends a program that hangs, or a power cut does.
+  void kill() {
+#ifdef _WIN32
+    TerminateProcess(process_, 1);
+#else
+    ::kill(process_, SIGKILL);
+#endif
+    wait();
+  }
 
  private:
 #ifdef _WIN32
@@ -453,5 +575,31 @@ TEST_F(Files, AFileThatAnotherProgramPutInPlaceIsANewVersion) {
   // Their file is large: its beginning tells.
   EXPECT_EQ(removed->bytes().substr(0, 16), "x" + theirs.substr(1, 15));
 }
+
+TEST_F(Files, ALiveWritersTemporaryStaysAndAKilledOnesGoesWithTheNextWriterOfItsTarget) {
+  // A folder that another program backs up into, which this one starts in or backs up into too.
+  const Folder backups(system_files(), folder.path() / path_of("备份"));
+  backups.create_folder("");
+  const Path ready = folder.locate("ready");
+  Process writer("race_writer", {"hold", text_of(backups.path()), "vemo16.dbf", text_of(ready)});
+  while (!folder.has("ready")) ASSERT_FALSE(writer.exit_code());
+  const Lines held = temporaries_in(backups);
+  ASSERT_EQ(held.size(), 1U);
+
+  remove_abandoned_temporaries(backups);
+  write_file(backups, "vemo16.dbf", "ours");
+  EXPECT_EQ(temporaries_in(backups), held);
+#ifdef _WIN32
+  // Nor can any other program remove it, however it tries.
+  EXPECT_FALSE(DeleteFileW(backups.locate(held[0]).c_str()));
+  EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+#endif
+
+  writer.kill();
+  write_file(backups, "vemo16.dbf", "ours again");
+  EXPECT_THAT(temporaries_in(backups), IsEmpty());
+  EXPECT_EQ(std::string(backups.read("vemo16.dbf")->bytes()), "ours again");
+}
+
 }  // namespace
 }  // namespace vemo

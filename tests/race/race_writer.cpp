@@ -2,6 +2,9 @@
 // varied sizes that say which writer wrote them in which round, as a backup does, and writes into
 // the file REPORT, for each round, "ROUND ok" or "ROUND MESSAGE". Two of them run at once against
 // one folder, which neither holds the lock of.
+//
+// race_writer hold FOLDER FILE READY: begins to write FOLDER/FILE, writes the file READY once its
+// temporary holds a part, and goes on with that part until it is killed.
 
 #include <fmt/core.h>
 
@@ -15,7 +18,23 @@
 #include "files/pending_file.h"
 #include "race_file.h"
 
+namespace {
+
+int hold(const std::vector<std::string>& arguments) {
+  const vemo::Folder folder(vemo::system_files(), vemo::path_of(arguments[1]));
+  const vemo::Path ready = vemo::path_of(arguments[3]);
+  vemo::PendingFile file(folder, arguments[2], vemo::Durability::kFlushed);
+  file.append(std::string(std::size_t{1} << 20, 'x'));
+  file.finish();
+  vemo::write_file({vemo::system_files(), ready.parent_path()}, vemo::text_of(ready.filename()),
+                   "ready");
+  for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+}  // namespace
+
 int run_tool(const std::vector<std::string>& arguments) {
+  if (arguments.size() == 4 && arguments[0] == "hold") return hold(arguments);
   if (arguments.size() != 4) return 2;
   const vemo::Folder shared(vemo::system_files(), vemo::path_of(arguments[0]));
   const vemo::Path report = vemo::path_of(arguments[1]);
