@@ -116,6 +116,12 @@ Folder::Found Folder::find(std::string_view file) const {
 
 Path Folder::locate(std::string_view file) const { return find(file).path; }
 
+std::string Folder::spelled(std::string_view file) const {
+  std::string spelling = text_of(locate(file).lexically_relative(path_));
+  std::replace(spelling.begin(), spelling.end(), '\\', '/');
+  return spelling;
+}
+
 bool Folder::has(std::string_view file) const { return find(file).exists; }
 
 std::shared_ptr<const FileContents> Folder::read(std::string_view file) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -19,6 +20,9 @@ class Folder {
   /// The path of `file` as it is spelled on disk, or as given where nothing is there yet. Where
   /// several spellings exist, every spelling of `file` leads to the same one.
   Path locate(std::string_view file) const;
+  /// `file` as this folder spells it ("LD1011.txt" where it holds that), relative to it and with
+  /// forward slashes, for messages.
+  std::string spelled(std::string_view file) const;
   bool has(std::string_view file) const;
   /// Throws an error that names `file` if it is missing.
   std::shared_ptr<const FileContents> read(std::string_view file) const;

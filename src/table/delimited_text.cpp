@@ -140,19 +140,8 @@ DelimitedReader::DelimitedReader(std::string file, std::string_view text, LineRu
   }
 }
 
-namespace {
-
-/// `file` as its folder spells it ("LD1011.txt" where the folder holds that), for messages.
-std::string as_spelled_in(const Folder& folder, std::string_view file) {
-  std::string spelled = text_of(folder.locate(file).lexically_relative(folder.path()));
-  std::replace(spelled.begin(), spelled.end(), '\\', '/');
-  return spelled;
-}
-
-}  // namespace
-
 DelimitedReader::DelimitedReader(const Folder& folder, std::string_view file, LineRules rules)
-    : DelimitedReader(as_spelled_in(folder, file), folder.read(file), rules) {}
+    : DelimitedReader(folder.spelled(file), folder.read(file), rules) {}
 
 DelimitedReader::DelimitedReader(std::string file, std::shared_ptr<const FileContents> contents,
                                  LineRules rules)

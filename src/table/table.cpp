@@ -8,7 +8,10 @@ Table::Table(const Folder& folder, std::string_view name, TableOrigin origin)
     : folder_(folder),
       name_(name),
       contents_(folder.read(table_file(name))),
-      header_(parse_dbf_header(table_file(name), contents_->bytes(), origin)) {}
+      // A file from outside is named as its folder spells it, which is what the user sees there.
+      header_(parse_dbf_header(
+          origin == TableOrigin::kOutside ? folder.spelled(table_file(name)) : table_file(name),
+          contents_->bytes(), origin)) {}
 
 Table::Table(const Folder& folder, std::string_view name, std::size_t record_count)
     : Table(folder, name) {

@@ -119,6 +119,14 @@ TEST_F(Merging, ABadFileIsRefusedByNameAndTheFormStaysOpen) {
   }
 }
 
+TEST_F(Merging, ARefusalNamesTheFileAsItsFolderSpellsIt) {
+  put_foreign_table("VEMO16.DBF", "B01:C:9 W01:N:12", {"A|1", "B|123456789012"});
+  ui.choose(medium.path()).act().act();
+  xq22(context);
+  EXPECT_THAT(ui.messages, Contains(HasSubstr("VEMO16.DBF第2条记录的字段")));
+  EXPECT_THAT(rows(kAnnualUnits, "b01"), IsEmpty());
+}
+
 TEST_F(Merging, ABackupGoesToAndComesBackFromAFolderWithAChineseName) {
   add(kAnnualUnits, {unit("A", {{"b02", "甲厂"}})});
   const Path folder = medium.path() / path_of("二〇一七 备份");
