@@ -147,7 +147,7 @@ class MappedFile final : public FileContents {
   }
 
   void read_whole(int file, const Path& path) {
-    constexpr std::size_t kPiece = 64 * 1024;
+    constexpr std::size_t kPiece = std::size_t{64} * 1024;
     for (;;) {
       const std::size_t had = read_.size();
       read_.resize(had + kPiece);
