@@ -118,12 +118,15 @@ void SlotEdit::open(const Slot& slot, const std::string& text) {
 
 void SlotEdit::commit_preedit() {
   if (preedit_.isEmpty()) return;
-  // The input method hands over what it shows, and forgets it.
+  // The input method hands over what it shows, and forgets it. Some hand it over only as they are
+  // told to forget it.
+  handed_over_ = false;
   QGuiApplication::inputMethod()->commit();
   if (preedit_.isEmpty()) return;
-  // One that cannot is told to forget it, and the slot takes it as shown.
   const QString shown = std::exchange(preedit_, {});
   QGuiApplication::inputMethod()->reset();
+  if (handed_over_) return;
+  // One that does neither, the slot takes as shown.
   QInputMethodEvent commit;
   commit.setCommitString(shown);
   QLineEdit::inputMethodEvent(&commit);
@@ -131,7 +134,9 @@ void SlotEdit::commit_preedit() {
 
 void SlotEdit::inputMethodEvent(QInputMethodEvent* event) {
   QLineEdit::inputMethodEvent(event);
-  if (!isReadOnly()) preedit_ = event->preeditString();
+  if (isReadOnly()) return;
+  preedit_ = event->preeditString();
+  if (!event->commitString().isEmpty()) handed_over_ = true;
 }
 
 QVariant SlotEdit::inputMethodQuery(Qt::InputMethodQuery query) const {

@@ -37,6 +37,8 @@ class SlotEdit final : public QLineEdit {
   OnDeparture on_departure_;
   /// What the input method shows in the slot and has not yet handed over.
   QString preedit_;
+  /// Whether the input method has handed over text since commit_preedit() asked it to.
+  bool handed_over_ = false;
 };
 
 }  // namespace vemo
