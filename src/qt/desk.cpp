@@ -32,7 +32,10 @@ void wait_for_events() { QApplication::processEvents(QEventLoop::WaitForMoreEven
 
 }  // namespace
 
-Desk::Desk(QWidget& main_window) : windows_{&main_window}, stray_keys_(main_window) {
+Desk::Desk(QWidget& main_window)
+    : windows_{&main_window},
+      stray_keys_(main_window),
+      input_method_gate_([this] { return !keys_.empty(); }) {
   qApp->installEventFilter(this);
   since_refresh_.start();
 }
@@ -101,6 +104,15 @@ KeyPress Desk::wait_key(const std::function<bool()>& cancelled) {
   return pressed == Qt::Key_Escape ? KeyPress::kEscape : KeyPress::kOther;
 }
 
+void Desk::hear_input_method() {
+  QTimer patience;
+  patience.setSingleShot(true);
+  patience.start(InputMethodGate::kAnswerMilliseconds);
+  while (input_method_gate_.owes_answers() && patience.isActive()) {
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+  }
+}
+
 void Desk::refresh() {
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   since_refresh_.restart();
@@ -131,6 +143,21 @@ bool Desk::eventFilter(QObject* receiver, QEvent* event) {
   if (event->type() == QEvent::WindowStateChange && receiver->isWidgetType()) {
     keep_on_screen(static_cast<QWidget&>(*receiver));
   }
+  switch (event->type()) {
+    case QEvent::InputMethodQuery:
+      return keeps_input_method(static_cast<QInputMethodQueryEvent&>(*event));
+    case QEvent::InputMethod:
+      input_method_gate_.answered();
+      return false;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+      if (event->spontaneous() && receiver->isWindowType()) {
+        input_method_gate_.arrived(static_cast<QKeyEvent&>(*event));
+      }
+      break;
+    default:
+      break;
+  }
   // What one of Qt's own dialogs asks in turn, it asks modally and by itself.
   if (!event->spontaneous() || QApplication::activeModalWidget() != nullptr) return false;
   switch (event->type()) {
@@ -159,6 +186,14 @@ bool Desk::takes_key(QKeyEvent& event) {
   if (event.type() == QEvent::KeyPress) last_press_ = event.timestamp();
   keys_.push_back(
       std::make_unique<QKeyEvent>(event.type(), key, event.modifiers(), event.text(), held));
+  return true;
+}
+
+bool Desk::keeps_input_method(QInputMethodQueryEvent& query) const {
+  // This is what an input method asks before it takes a key.
+  if (query.queries() != Qt::ImEnabled || input_method_gate_.open()) return false;
+  query.setValue(Qt::ImEnabled, false);
+  query.accept();
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "qt/input_method_gate.h"
 #include "qt/stray_key_filter.h"
 #include "ui/char_window.h"
 
@@ -37,6 +38,10 @@ class Desk final : public QObject {
   /// Takes one key, which no widget gets to see. Ends as by Esc once `cancelled` holds.
   KeyPress wait_key(const std::function<bool()>& cancelled);
 
+  /// Waits, for a short while at most, until the input method has answered the keys that it took,
+  /// so that what it makes of them goes to the slot that they were typed for.
+  void hear_input_method();
+
   /// Paints what is to be painted and takes no input.
   void refresh();
   /// As refresh(), but at most at screen rate: for long work to call as often as it likes.
@@ -45,6 +50,8 @@ class Desk final : public QObject {
  private:
   bool eventFilter(QObject* receiver, QEvent* event) override;
   bool takes_key(QKeyEvent& event);
+  /// Answers for an input method that it may take no key while keys typed before wait.
+  bool keeps_input_method(QInputMethodQueryEvent& query) const;
   bool blocks_mouse(const QWidget& receiver, const QEvent& event);
   /// Brings back a window of the stack that was minimised while the one in front may not be. Where
   /// that one may be minimised, the user brings them back from the desktop.
@@ -56,6 +63,7 @@ class Desk final : public QObject {
   std::vector<QWidget*> windows_;
   StrayKeyFilter stray_keys_;
   std::deque<std::unique_ptr<QKeyEvent>> keys_;
+  InputMethodGate input_method_gate_;
   quint64 last_press_ = 0;
   bool waiting_for_key_ = false;
   QElapsedTimer since_refresh_;
