@@ -113,6 +113,8 @@ void Desk::hear_input_method() {
   }
 }
 
+void Desk::input_method_left(const QString& shown) { input_method_gate_.took(shown); }
+
 void Desk::refresh() {
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   since_refresh_.restart();
@@ -144,9 +146,8 @@ bool Desk::eventFilter(QObject* receiver, QEvent* event) {
     keep_on_screen(static_cast<QWidget&>(*receiver));
   }
   switch (event->type()) {
-    case QEvent::InputMethodQuery:
-      return keeps_input_method(static_cast<QInputMethodQueryEvent&>(*event));
     case QEvent::InputMethod:
+      if (input_method_gate_.repeats(static_cast<QInputMethodEvent&>(*event))) return true;
       input_method_gate_.answered();
       return false;
     case QEvent::KeyPress:
@@ -186,14 +187,6 @@ bool Desk::takes_key(QKeyEvent& event) {
   if (event.type() == QEvent::KeyPress) last_press_ = event.timestamp();
   keys_.push_back(
       std::make_unique<QKeyEvent>(event.type(), key, event.modifiers(), event.text(), held));
-  return true;
-}
-
-bool Desk::keeps_input_method(QInputMethodQueryEvent& query) const {
-  // This is what an input method asks before it takes a key.
-  if (query.queries() != Qt::ImEnabled || input_method_gate_.open()) return false;
-  query.setValue(Qt::ImEnabled, false);
-  query.accept();
   return true;
 }
 

@@ -41,6 +41,8 @@ class Desk final : public QObject {
   /// Waits, for a short while at most, until the input method has answered the keys that it took,
   /// so that what it makes of them goes to the slot that they were typed for.
   void hear_input_method();
+  /// A slot was left with `shown`, which the input method showed in it, as its text.
+  void input_method_left(const QString& shown);
 
   /// Paints what is to be painted and takes no input.
   void refresh();
@@ -50,8 +52,6 @@ class Desk final : public QObject {
  private:
   bool eventFilter(QObject* receiver, QEvent* event) override;
   bool takes_key(QKeyEvent& event);
-  /// Answers for an input method that it may take no key while keys typed before wait.
-  bool keeps_input_method(QInputMethodQueryEvent& query) const;
   bool blocks_mouse(const QWidget& receiver, const QEvent& event);
   /// Brings back a window of the stack that was minimised while the one in front may not be. Where
   /// that one may be minimised, the user brings them back from the desktop.

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodQueryEvent>
 #include <algorithm>
 #include <array>
@@ -43,13 +44,26 @@ bool takes_input_method(QObject* focus) {
 
 #endif
 
+QString without_blanks(const QString& text) {
+  QString kept = text;
+  kept.remove(' ');
+  return kept;
+}
+
 }  // namespace
 
 InputMethodGate::InputMethodGate(std::function<bool()> keys_waiting)
     : keys_waiting_(std::move(keys_waiting)) {
   read_keyboard_map();
   QCoreApplication::instance()->installNativeEventFilter(this);
+  current_ = this;
 }
+
+InputMethodGate::~InputMethodGate() {
+  if (current_ == this) current_ = nullptr;
+}
+
+bool InputMethodGate::lets_through() { return current_ == nullptr || current_->open(); }
 
 void InputMethodGate::arrived(const QKeyEvent& key) {
   // The window system hands keys over in the order they were typed, so those kept before this
@@ -62,6 +76,18 @@ void InputMethodGate::arrived(const QKeyEvent& key) {
 }
 
 void InputMethodGate::answered() { unanswered_ = std::max(0, unanswered_ - 1); }
+
+void InputMethodGate::took(const QString& shown) { taken_ = without_blanks(shown); }
+
+bool InputMethodGate::repeats(const QInputMethodEvent& event) {
+  if (taken_.isEmpty() || event.commitString().isEmpty() || !event.preeditString().isEmpty()) {
+    return false;
+  }
+  // Some show the syllables apart and hand them over as typed.
+  if (without_blanks(event.commitString()) != taken_) return false;
+  taken_.clear();
+  return true;
+}
 
 bool InputMethodGate::owes_answers() {
   if (unanswered_ > 0 && since_taken_.elapsed() >= kAnswerMilliseconds) unanswered_ = 0;
@@ -112,11 +138,16 @@ bool InputMethodGate::nativeEventFilter([[maybe_unused]] const QByteArray& type,
   const auto* key = static_cast<const xcb_key_press_event_t*>(message);
   const std::size_t code = key->detail;
   const bool leaves = code < leaves_slot_.size() && leaves_slot_[code];
-  if (leaves || !open()) {
-    kept_.push_back(key->time);
-  } else if (kind == XCB_KEY_PRESS && !(code < modifier_.size() && modifier_[code]) &&
-             takes_input_method(QGuiApplication::focusObject())) {
+  const bool kept = leaves || !open();
+  if (kept) kept_.push_back(key->time);
+  // Qt remembers whether the slot takes an input method from when it got the keyboard, and input
+  // methods ask Qt: it learns the answer for this key before they see it.
+  QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+  const bool modifies = code < modifier_.size() && modifier_[code];
+  if (!kept && kind == XCB_KEY_PRESS && !modifies &&
+      takes_input_method(QGuiApplication::focusObject())) {
     ++unanswered_;
+    taken_.clear();
     last_taken_ = key->time;
     since_taken_.start();
   }

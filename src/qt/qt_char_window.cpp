@@ -38,7 +38,7 @@ class CanvasWindow : public CharWindow {
     // However it was left, the slot keeps what the input method showed in it, once it has made
     // something of all the keys that it took there.
     desk_.hear_input_method();
-    widget.commit_preedit();
+    desk_.input_method_left(widget.commit_preedit());
     departure.text = widget.text().toStdString();
     return departure;
   }
