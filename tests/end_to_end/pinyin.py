@@ -24,10 +24,13 @@ INPUT_METHODS = os.environ.get("PINYIN_INPUT_METHODS", "ibus fcitx").split()
 MAIN_WINDOW = "2016年度Tovaro"
 LEGAL_ENTITY_SCREEN = "法人单位基本情况101-1表数据录入/修改"
 LABOUR_SCREEN = "劳动情况QAN102-2表数据录入/修改"
-# Where the slot of the statistical registration number lies on the 101-1 screen, in pixels of
-# its window: row 2, behind its label of 15 columns, in cells of 8 by 16 inside a margin of 8.
+# A place in the slot of the statistical registration number on the 101-1 screen, in pixels of its
+# window: row 2, a cell into the slot behind its label, which takes columns 1 to 15; the cells are 8
+# by 16 inside a margin of 8.
 REGISTRATION_SLOT = (8 + 17 * 8, 8 + 2 * 16 + 8)
 CJK = re.compile(r"[\u4e00-\u9fff]+")
+# A syllable of pinyin has one run of vowels.
+VOWELS = re.compile(r"[aeiouv]+")
 
 
 def at_typing_pace(*keys):
@@ -50,7 +53,11 @@ def typed_for_the_slot(stored, keys, word):
         rest = stored[letters:]
         if stored[:letters] != typed[:letters]:
             break
-        if rest.replace(" ", "") == typed[letters:].replace(" ", "") or CJK.fullmatch(rest):
+        pinyin = typed[letters:]
+        if rest.replace(" ", "") == pinyin.replace(" ", ""):
+            return True
+        # No more characters than syllables: a word that came twice would have more.
+        if CJK.fullmatch(rest) and len(rest) <= len(VOWELS.findall(pinyin)):
             return True
     return False
 
@@ -125,42 +132,68 @@ def record(units, code, fields):
     return found[0][1:] if found else None
 
 
-def leave_screen(units, code):
-    """Ends the entry screen with a blank code, once the unit `code` has been taken."""
+def end_screen():
+    """Ends the entry screen with a blank code."""
     at_typing_pace("Return")
     wait_for_window(MAIN_WINDOW)
-    return record(units, code, "b02")
 
 
-def click_while_composing(units):
-    """A click on another slot while the input method still shows the pinyin of a name."""
-    code = "110108000"
-    at_typing_pace(*code, "Tab")
-    wait_for("the unit to be saved", lambda: record(units, code, "b02") is not None)
-    keys = [*"shanghai"]
-    at_typing_pace(*keys)
+def click_registration_slot():
     window = subprocess.run(
         ["xdotool", "getactivewindow"], capture_output=True, text=True, check=True
     ).stdout.strip()
     x, y = (str(place) for place in REGISTRATION_SLOT)
     subprocess.run(["xdotool", "mousemove", "--window", window, x, y, "click", "1"], check=True)
-    at_typing_pace(*"123", "Next", "y")
-    leave_screen(units, code)
-    name, number = record(units, code, "b02 no")
-    if typed_for_the_slot(name, keys, "上海") and number == "123":
-        return []
-    return [f"{code}: {name!r}, {number!r} stored instead of '上海' once, '123'"]
+
+
+# The ways to leave the name slot while the input method shows a word, and what is typed then into
+# the registration slot, which all of them but PageDown reach.
+LEAVING = [
+    ("a click on another slot", click_registration_slot, "123"),
+    ("Return", lambda: at_typing_pace("Return"), "123"),
+    ("Tab", lambda: at_typing_pace("Tab"), "123"),
+    ("PageDown", lambda: at_typing_pace("Next"), ""),
+]
+
+
+def leave_while_composing(units):
+    """The name slot keeps, once, what the input method shows, however it is left."""
+    keys = [*"shanghai"]
+    spoilt = []
+    for number, (way, leave, registered) in enumerate(LEAVING):
+        code = f"1101082{number:02d}"
+        at_typing_pace(*code, "Tab")
+        wait_for("the unit to be saved", lambda: record(units, code, "b02") is not None)
+        at_typing_pace(*keys)
+        leave()
+        at_typing_pace(*([*registered, "Next"] if registered else []), "y")
+        wait_for("the name to be stored", lambda: record(units, code, "b02")[0] != "")
+        wait_for("the registration", lambda: record(units, code, "no") == (registered,))
+        name = record(units, code, "b02")[0]
+        if os.environ.get("PINYIN_VERBOSE"):
+            print(f"{code}: {name!r} when left by {way}")
+        if not typed_for_the_slot(name, keys, "上海"):
+            spoilt.append(f"{code}: {name!r} stored when the name was left by {way}")
+    end_screen()
+    return spoilt
 
 
 def unit_code(run):
     return f"1101080{run:02d}"
 
 
+def registration(run):
+    return f"{run:02d}0108", f"6{run:02d}"
+
+
 def legal_entities():
-    """New units, their names typed straight after the code that saves them."""
+    """New units, their names typed straight after the code that saves them, and then numbers in
+    slots for text, which the input method hands back as keys."""
     keys = [*"beijing", "space"]
     for run in range(1, RUNS + 1):
-        at_typing_pace(*unit_code(run), "Tab", *keys, "Next", "y")
+        number, office = registration(run)
+        at_typing_pace(*unit_code(run), "Return", *keys, "Return", *number, "Return", *office)
+        at_typing_pace("Next", "y")
     return keys, "北京"
 
 
@@ -182,21 +215,21 @@ def check_units(units, keys, word, with_figures):
     spoilt = []
     for run in range(1, RUNS + 1):
         code = unit_code(run)
-        # The slots that the clerk passed with Tab or Enter must stay blank.
-        found = record(units, code, "b02 b109 b0011 no w01 w02 w03")
+        found = record(units, code, "b02 b109 b0011 no b001 w01 w02 w03")
         if found is None:
             spoilt.append(f"{code}: lost")
             continue
-        name, *passed = found[:4]
-        figures = list(found[4:])
+        name, passed, numbers, figures = found[0], found[1:3], found[3:5], list(found[5:])
         if os.environ.get("PINYIN_VERBOSE"):
-            print(f"{code}: {name!r} {passed} {figures}")
+            print(f"{code}: {name!r} {passed} {numbers} {figures}")
+        # The slots that the clerk passed with Enter must stay blank.
         if (
             not typed_for_the_slot(name, keys, word)
             or any(passed)
-            or (with_figures and figures != labour(run))
+            or numbers != registration(run)
+            or figures != (labour(run) if with_figures else [0, 0, 0])
         ):
-            spoilt.append(f"{code}: {name!r} {passed} {figures} stored")
+            spoilt.append(f"{code}: {name!r} {passed} {numbers} {figures} stored")
     exact = sum(record(units, unit_code(run), "b02") == (word,) for run in range(1, RUNS + 1))
     print(f"{exact} of {RUNS} names came out as {word}")
     return spoilt
@@ -208,20 +241,18 @@ def enter_units(office):
     press_menu = ["alt+b", "2"]
     at_typing_pace(*press_menu, "Return")
     wait_for_window(LEGAL_ENTITY_SCREEN)
-    spoilt = click_while_composing(units)
+    spoilt = leave_while_composing(units)
 
     at_typing_pace(*press_menu, "Return")
     wait_for_window(LEGAL_ENTITY_SCREEN)
     keys, word = legal_entities()
-    leave_screen(units, unit_code(RUNS))
-    wait_for("the last unit", lambda: record(units, unit_code(RUNS), "b02") is not None)
+    end_screen()
     named = check_units(units, keys, word, with_figures=False)
 
     at_typing_pace(*press_menu, "Down", "Return")
     wait_for_window(LABOUR_SCREEN)
     keys, word = labour_forms()
-    at_typing_pace("Return")
-    wait_for_window(MAIN_WINDOW)
+    end_screen()
     counted = check_units(units, keys, word, with_figures=True)
     return spoilt + named + counted
 
@@ -269,7 +300,7 @@ def run_under(input_method, programs, slow_medium):
                 end_process_group(group)
     for problem in spoilt:
         print(f"{input_method}: {problem}", file=sys.stderr)
-    print(f"{input_method}: {len(spoilt)} units of {2 * RUNS + 1} typed at {KEY_MILLISECONDS} ms "
+    print(f"{input_method}: {len(spoilt)} units of {2 * RUNS + len(LEAVING)} typed at {KEY_MILLISECONDS} ms "
           "a key were spoilt")
     return not spoilt
 
