@@ -79,7 +79,11 @@ void Desk::move_focus_to(QWidget& window, bool had_focus) {
 
 void Desk::wait_until(const std::function<bool()>& done) {
   while (!done()) {
-    if (const std::unique_ptr<QKeyEvent> key = next_key()) {
+    // A key that the input method hands back joins the keys in their order; until it has, the
+    // keys typed after it wait.
+    if (!keys_.empty() && input_method_gate_.owes_answers()) {
+      hear_input_method();
+    } else if (const std::unique_ptr<QKeyEvent> key = next_key()) {
       deliver(*key);
     } else {
       wait_for_events();
@@ -185,8 +189,14 @@ bool Desk::takes_key(QKeyEvent& event) {
   const int key = event.text() == "\n" ? Qt::Key_Return : event.key();
   const bool held = event.isAutoRepeat() && event.timestamp() - last_press_ >= kFastestRepeat;
   if (event.type() == QEvent::KeyPress) last_press_ = event.timestamp();
-  keys_.push_back(
-      std::make_unique<QKeyEvent>(event.type(), key, event.modifiers(), event.text(), held));
+  auto copy = std::make_unique<QKeyEvent>(event.type(), key, event.modifiers(), event.text(), held);
+  copy->setTimestamp(event.timestamp());
+  // A key that an input method hands back arrives after keys typed later that it did not take,
+  // and goes before them.
+  const auto later = std::find_if(keys_.rbegin(), keys_.rend(), [&](const auto& waiting) {
+    return waiting->timestamp() <= event.timestamp();
+  });
+  keys_.insert(later.base(), std::move(copy));
   return true;
 }
 
