@@ -115,6 +115,8 @@ void Desk::hear_input_method() {
   while (input_method_gate_.owes_answers() && patience.isActive()) {
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
   }
+  // An answer may come in several parts, and those that are in must reach the slot too.
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void Desk::input_method_left(const QString& shown) { input_method_gate_.took(shown); }

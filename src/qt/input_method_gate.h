@@ -20,7 +20,7 @@ namespace vemo {
 class InputMethodGate final : public QAbstractNativeEventFilter {
  public:
   /// How long an input method may take to answer a key.
-  static constexpr qint64 kAnswerMilliseconds = 250;
+  static constexpr qint64 kAnswerMilliseconds = 500;
 
   /// `keys_waiting` tells whether keys wait in the desk's queue.
   explicit InputMethodGate(std::function<bool()> keys_waiting);
