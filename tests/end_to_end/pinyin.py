@@ -56,8 +56,9 @@ def typed_for_the_slot(stored, keys, word):
         pinyin = typed[letters:]
         if rest.replace(" ", "") == pinyin.replace(" ", ""):
             return True
-        # No more characters than syllables: a word that came twice would have more.
-        if CJK.fullmatch(rest) and len(rest) <= len(VOWELS.findall(pinyin)):
+        # No more characters than syllables, of which "ng" is one without a vowel: a word that came
+        # twice would have more.
+        if CJK.fullmatch(rest) and len(rest) <= max(1, len(VOWELS.findall(pinyin))):
             return True
     return False
 
