@@ -169,7 +169,10 @@ def leave_while_composing(units):
         leave()
         at_typing_pace(*([*registered, "Next"] if registered else []), "y")
         wait_for("the name to be stored", lambda: record(units, code, "b02")[0] != "")
-        wait_for("the registration", lambda: record(units, code, "no") == (registered,))
+        wait_for(
+            f"{registered!r} as registration of {code}, its name left by {way}",
+            lambda: record(units, code, "no") == (registered,),
+        )
         name = record(units, code, "b02")[0]
         if os.environ.get("PINYIN_VERBOSE"):
             print(f"{code}: {name!r} when left by {way}")
