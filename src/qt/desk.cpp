@@ -32,7 +32,10 @@ void wait_for_events() { QApplication::processEvents(QEventLoop::WaitForMoreEven
 
 }  // namespace
 
-Desk::Desk(QWidget& main_window) : windows_{&main_window}, stray_keys_(main_window) {
+Desk::Desk(QWidget& main_window)
+    : windows_{&main_window},
+      stray_keys_(main_window),
+      input_method_gate_([this] { return !keys_.empty(); }) {
   qApp->installEventFilter(this);
   since_refresh_.start();
 }
@@ -76,7 +79,11 @@ void Desk::move_focus_to(QWidget& window, bool had_focus) {
 
 void Desk::wait_until(const std::function<bool()>& done) {
   while (!done()) {
-    if (const std::unique_ptr<QKeyEvent> key = next_key()) {
+    // A key that the input method hands back joins the keys in their order; until it has, the
+    // keys typed after it wait.
+    if (!keys_.empty() && input_method_gate_.owes_answers()) {
+      hear_input_method();
+    } else if (const std::unique_ptr<QKeyEvent> key = next_key()) {
       deliver(*key);
     } else {
       wait_for_events();
@@ -100,6 +107,19 @@ KeyPress Desk::wait_key(const std::function<bool()>& cancelled) {
   waiting_for_key_ = false;
   return pressed == Qt::Key_Escape ? KeyPress::kEscape : KeyPress::kOther;
 }
+
+void Desk::hear_input_method() {
+  QTimer patience;
+  patience.setSingleShot(true);
+  patience.start(InputMethodGate::kAnswerMilliseconds);
+  while (input_method_gate_.owes_answers() && patience.isActive()) {
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+  }
+  // An answer may come in several parts, and those that are in must reach the slot too.
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void Desk::input_method_left(const QString& shown) { input_method_gate_.took(shown); }
 
 void Desk::refresh() {
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -131,6 +151,20 @@ bool Desk::eventFilter(QObject* receiver, QEvent* event) {
   if (event->type() == QEvent::WindowStateChange && receiver->isWidgetType()) {
     keep_on_screen(static_cast<QWidget&>(*receiver));
   }
+  switch (event->type()) {
+    case QEvent::InputMethod:
+      if (input_method_gate_.repeats(static_cast<QInputMethodEvent&>(*event))) return true;
+      input_method_gate_.answered();
+      return false;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+      if (event->spontaneous() && receiver->isWindowType()) {
+        input_method_gate_.arrived(static_cast<QKeyEvent&>(*event));
+      }
+      break;
+    default:
+      break;
+  }
   // What one of Qt's own dialogs asks in turn, it asks modally and by itself.
   if (!event->spontaneous() || QApplication::activeModalWidget() != nullptr) return false;
   switch (event->type()) {
@@ -157,8 +191,14 @@ bool Desk::takes_key(QKeyEvent& event) {
   const int key = event.text() == "\n" ? Qt::Key_Return : event.key();
   const bool held = event.isAutoRepeat() && event.timestamp() - last_press_ >= kFastestRepeat;
   if (event.type() == QEvent::KeyPress) last_press_ = event.timestamp();
-  keys_.push_back(
-      std::make_unique<QKeyEvent>(event.type(), key, event.modifiers(), event.text(), held));
+  auto copy = std::make_unique<QKeyEvent>(event.type(), key, event.modifiers(), event.text(), held);
+  copy->setTimestamp(event.timestamp());
+  // A key that an input method hands back arrives after keys typed later that it did not take,
+  // and goes before them.
+  const auto later = std::find_if(keys_.rbegin(), keys_.rend(), [&](const auto& waiting) {
+    return waiting->timestamp() <= event.timestamp();
+  });
+  keys_.insert(later.base(), std::move(copy));
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "qt/input_method_gate.h"
 #include "qt/stray_key_filter.h"
 #include "ui/char_window.h"
 
@@ -37,6 +38,12 @@ class Desk final : public QObject {
   /// Takes one key, which no widget gets to see. Ends as by Esc once `cancelled` holds.
   KeyPress wait_key(const std::function<bool()>& cancelled);
 
+  /// Waits, for a short while at most, until the input method has answered the keys that it took,
+  /// so that what it makes of them goes to the slot that they were typed for.
+  void hear_input_method();
+  /// A slot was left with `shown`, which the input method showed in it, as its text.
+  void input_method_left(const QString& shown);
+
   /// Paints what is to be painted and takes no input.
   void refresh();
   /// As refresh(), but at most at screen rate: for long work to call as often as it likes.
@@ -56,6 +63,7 @@ class Desk final : public QObject {
   std::vector<QWidget*> windows_;
   StrayKeyFilter stray_keys_;
   std::deque<std::unique_ptr<QKeyEvent>> keys_;
+  InputMethodGate input_method_gate_;
   quint64 last_press_ = 0;
   bool waiting_for_key_ = false;
   QElapsedTimer since_refresh_;

@@ -35,8 +35,10 @@ class CanvasWindow : public CharWindow {
   Departure edit(const Slot& slot, const std::string& text) override {
     SlotEdit& widget = canvas().open(slot, text);
     Departure departure = wait_at(widget);
-    // However it was left, the slot keeps what the input method showed in it.
-    widget.commit_preedit();
+    // However it was left, the slot keeps what the input method showed in it, once it has made
+    // something of all the keys that it took there.
+    desk_.hear_input_method();
+    desk_.input_method_left(widget.commit_preedit());
     departure.text = widget.text().toStdString();
     return departure;
   }

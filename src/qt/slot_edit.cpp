@@ -8,6 +8,7 @@
 #include <QValidator>
 #include <utility>
 
+#include "qt/input_method_gate.h"
 #include "qt/look.h"
 
 namespace vemo {
@@ -116,27 +117,36 @@ void SlotEdit::open(const Slot& slot, const std::string& text) {
   setSelection(static_cast<int>(this->text().size()), -static_cast<int>(this->text().size()));
 }
 
-void SlotEdit::commit_preedit() {
-  if (preedit_.isEmpty()) return;
-  // The input method hands over what it shows, and forgets it.
+QString SlotEdit::commit_preedit() {
+  QString shown = preedit_;
+  if (shown.isEmpty()) return shown;
+  // The input method hands over what it shows, and forgets it. Some hand it over only as they are
+  // told to forget it.
+  handed_over_ = false;
   QGuiApplication::inputMethod()->commit();
-  if (preedit_.isEmpty()) return;
-  // One that cannot is told to forget it, and the slot takes it as shown.
-  const QString shown = std::exchange(preedit_, {});
+  if (preedit_.isEmpty()) return shown;
+  preedit_.clear();
   QGuiApplication::inputMethod()->reset();
+  if (handed_over_) return shown;
+  // One that does neither, the slot takes as shown.
   QInputMethodEvent commit;
   commit.setCommitString(shown);
   QLineEdit::inputMethodEvent(&commit);
+  return shown;
 }
 
 void SlotEdit::inputMethodEvent(QInputMethodEvent* event) {
   QLineEdit::inputMethodEvent(event);
-  if (!isReadOnly()) preedit_ = event->preeditString();
+  if (isReadOnly()) return;
+  preedit_ = event->preeditString();
+  if (!event->commitString().isEmpty()) handed_over_ = true;
 }
 
 QVariant SlotEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
   // What Qt asks before it hands a key to the input method.
-  if (query == Qt::ImEnabled) return !isReadOnly() && takes_words(slot_);
+  if (query == Qt::ImEnabled) {
+    return !isReadOnly() && takes_words(slot_) && InputMethodGate::lets_through();
+  }
   return QLineEdit::inputMethodQuery(query);
 }
 

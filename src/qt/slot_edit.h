@@ -23,8 +23,9 @@ class SlotEdit final : public QLineEdit {
   /// Takes the keyboard, with `text` selected so that typing replaces it. Only a slot for text
   /// takes an input method; codes, numbers and answers are typed as keys.
   void open(const Slot& slot, const std::string& text);
-  /// Takes in what the input method still shows as being typed, as when the user chose it.
-  void commit_preedit();
+  /// Takes in what the input method still shows as being typed, as when the user chose it, and
+  /// returns it.
+  QString commit_preedit();
 
  private:
   bool event(QEvent* event) override;
@@ -37,6 +38,8 @@ class SlotEdit final : public QLineEdit {
   OnDeparture on_departure_;
   /// What the input method shows in the slot and has not yet handed over.
   QString preedit_;
+  /// Whether the input method has handed over text since commit_preedit() asked it to.
+  bool handed_over_ = false;
 };
 
 }  // namespace vemo

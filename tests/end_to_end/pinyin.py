@@ -1,33 +1,70 @@
-"""Chinese typed ahead through a real pinyin input method while a new unit is saved.
+"""Chinese typed ahead through a real pinyin input method while new units are saved.
 
-The clerk types a new unit's code, Tab and the pinyin of its name at a typist's pace, without
-waiting for the form: the name must arrive whole, however long the save takes. The program runs with
-a library that makes each flush to the disk as slow as on an office PC.
+The clerk types whole units in one stream at a typist's pace, without waiting for the forms: codes,
+the pinyin of names with the key that picks a word, figures, PageDown and the answer. Each unit must
+come out whole and in its own slots, under each input method that a Chinese desktop runs. Letters
+that reach a name before the input method could take them may stand in it as letters, which the
+clerk sees and can correct; but nothing may land in another slot or come twice. The program runs
+with a library that makes each flush to the disk as slow as on an office PC.
 """
 
 import os
+import re
 import signal
 import subprocess
 import sys
 import tempfile
-import time
 from pathlib import Path
 
-from clerk import PATIENCE_SECONDS, active_window, press, rows, wait_for, wait_for_window
+from clerk import PATIENCE_SECONDS, rows, wait_for, wait_for_window
 
 RUNS = int(os.environ.get("PINYIN_RUNS", "20"))
-KEY_SECONDS = 0.15
-ENTRY_SCREEN = "法人单位基本情况101-1表数据录入/修改"
+KEY_MILLISECONDS = int(os.environ.get("PINYIN_KEY_MILLISECONDS", "50"))
+INPUT_METHODS = os.environ.get("PINYIN_INPUT_METHODS", "ibus fcitx").split()
+MAIN_WINDOW = "2016年度Tovaro"
+LEGAL_ENTITY_SCREEN = "法人单位基本情况101-1表数据录入/修改"
+LABOUR_SCREEN = "劳动情况QAN102-2表数据录入/修改"
+# A place in the slot of the statistical registration number on the 101-1 screen, in pixels of its
+# window: row 2, a cell into the slot behind its label, which takes columns 1 to 15; the cells are 8
+# by 16 inside a margin of 8.
+REGISTRATION_SLOT = (8 + 17 * 8, 8 + 2 * 16 + 8)
+CJK = re.compile(r"[\u4e00-\u9fff]+")
+# A syllable of pinyin has one run of vowels.
+VOWELS = re.compile(r"[aeiouv]+")
 
 
 def at_typing_pace(*keys):
-    for key in keys:
-        press(key)
-        time.sleep(KEY_SECONDS)
+    delay = str(KEY_MILLISECONDS)
+    subprocess.run(["xdotool", "key", "--delay", delay, *keys], check=True)
 
 
-def start_input_method(started):
-    """A pinyin input method of the clerk's own, on the session bus that the launcher started."""
+def characters(keys):
+    return "".join(" " if key == "space" else key for key in keys)
+
+
+def typed_for_the_slot(stored, keys, word):
+    """Whether `stored` is what the clerk typed into a name slot as `keys`, meaning `word`: the word
+    itself, or the keys that came in as letters before the input method could take them, followed
+    by the Chinese that it made of the rest, or the rest as it showed it, once."""
+    if stored == word:
+        return True
+    typed = characters(keys)
+    for letters in range(len(typed) + 1):
+        rest = stored[letters:]
+        if stored[:letters] != typed[:letters]:
+            break
+        pinyin = typed[letters:]
+        if rest.replace(" ", "") == pinyin.replace(" ", ""):
+            return True
+        # No more characters than syllables, of which "ng" is one without a vowel: a word that came
+        # twice would have more.
+        if CJK.fullmatch(rest) and len(rest) <= max(1, len(VOWELS.findall(pinyin))):
+            return True
+    return False
+
+
+def start_ibus(started, home):
+    """ibus with its pinyin engine, as a new user starts it."""
     # In a process group of its own, with the engines that it starts.
     daemon = subprocess.Popen(["ibus-daemon", "--replace", "--panel=disable"], start_new_session=True)
     started.append(daemon)
@@ -40,8 +77,35 @@ def start_input_method(started):
 
     wait_for("the pinyin input method", pinyin_selected)
     address = subprocess.run(["ibus", "address"], capture_output=True, text=True, check=True)
-    os.environ.update(IBUS_ADDRESS=address.stdout.strip(), QT_IM_MODULE="ibus")
-    return daemon.pid
+    return daemon.pid, dict(IBUS_ADDRESS=address.stdout.strip(), QT_IM_MODULE="ibus")
+
+
+def start_fcitx(started, home):
+    """fcitx5 with its pinyin, switched on in every window as a Chinese desktop has it."""
+    settings = home / ".config/fcitx5"
+    settings.mkdir(parents=True)
+    (settings / "profile").write_text(
+        "[Groups/0]\nName=Default\nDefault Layout=us\nDefaultIM=pinyin\n\n"
+        "[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n"
+        "[Groups/0/Items/1]\nName=pinyin\nLayout=\n\n"
+        "[GroupOrder]\n0=Default\n"
+    )
+    (settings / "config").write_text("[Behavior]\nActiveByDefault=True\nShareInputState=All\n")
+    others = "xim,wayland,waylandim,ibusfrontend,fcitx4frontend,kimpanel,notificationitem"
+    daemon = subprocess.Popen(
+        ["fcitx5", "--disable", others], start_new_session=True, stderr=subprocess.DEVNULL
+    )
+    started.append(daemon)
+
+    def running():
+        # Asked so that the bus does not start one of its own, with the machine's settings.
+        question = ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/",
+                    "org.freedesktop.DBus.NameHasOwner", "string:org.fcitx.Fcitx5"]
+        answer = subprocess.run(question, capture_output=True, text=True).stdout
+        return answer.split()[-1:] == ["true"]
+
+    wait_for("the pinyin input method", running)
+    return daemon.pid, dict(QT_IM_MODULE="fcitx")
 
 
 def end_process_group(group):
@@ -64,36 +128,145 @@ def end_process_group(group):
     wait_for("the input method to end", ended)
 
 
-def enter_units(office):
-    """Returns the codes of the units whose name was not stored as typed."""
-    units = office / "ld/vemo.dbf"
-    press("alt+b", "2", "Return")
-    wait_for_window(ENTRY_SCREEN)
+def record(units, code, fields):
+    found = [row for row in rows(units, "b01 " + fields) if row[0] == code]
+    return found[0][1:] if found else None
+
+
+def end_screen():
+    """Ends the entry screen with a blank code."""
+    at_typing_pace("Return")
+    wait_for_window(MAIN_WINDOW)
+
+
+def click_registration_slot():
+    window = subprocess.run(
+        ["xdotool", "getactivewindow"], capture_output=True, text=True, check=True
+    ).stdout.strip()
+    x, y = (str(place) for place in REGISTRATION_SLOT)
+    subprocess.run(["xdotool", "mousemove", "--window", window, x, y, "click", "1"], check=True)
+
+
+# The ways to leave the name slot while the input method shows a word, and what is typed then into
+# the registration slot, which all of them but PageDown reach.
+LEAVING = [
+    ("a click on another slot", click_registration_slot, "123"),
+    ("Return", lambda: at_typing_pace("Return"), "123"),
+    ("Tab", lambda: at_typing_pace("Tab"), "123"),
+    ("PageDown", lambda: at_typing_pace("Next"), ""),
+]
+
+
+def leave_while_composing(units):
+    """The name slot keeps, once, what the input method shows, however it is left."""
+    keys = [*"shanghai"]
     spoilt = []
-    for run in range(1, RUNS + 1):
-        code = f"1101080{run:02d}"
-        # The ninth digit leaves the code slot by itself and saves the new unit; the keys after it
-        # are typed while that happens.
-        at_typing_pace(*code, "Tab", *"beijing", "space", "Next")
-        wait_for("the question", lambda: active_window() != ENTRY_SCREEN)
-        # The answer slot takes the letter as a key: an input method would only offer words for it.
-        press("y")
-        wait_for_window(ENTRY_SCREEN)
-        name = dict(rows(units, "b01 b02")).get(code)
-        if name != "北京":
-            print(f"{code}: {name!r} stored instead of '北京'", file=sys.stderr)
-            spoilt.append(code)
-    press("Return")
+    for number, (way, leave, registered) in enumerate(LEAVING):
+        code = f"1101082{number:02d}"
+        at_typing_pace(*code, "Tab")
+        wait_for("the unit to be saved", lambda: record(units, code, "b02") is not None)
+        at_typing_pace(*keys)
+        leave()
+        at_typing_pace(*([*registered, "Next"] if registered else []), "y")
+        wait_for("the name to be stored", lambda: record(units, code, "b02")[0] != "")
+        wait_for(
+            f"{registered!r} as registration of {code}, its name left by {way}",
+            lambda: record(units, code, "no") == (registered,),
+        )
+        name = record(units, code, "b02")[0]
+        if os.environ.get("PINYIN_VERBOSE"):
+            print(f"{code}: {name!r} when left by {way}")
+        if not typed_for_the_slot(name, keys, "上海"):
+            spoilt.append(f"{code}: {name!r} stored when the name was left by {way}")
+    end_screen()
     return spoilt
 
 
-def main():
-    programs, slow_medium = Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve()
+def unit_code(run):
+    return f"1101080{run:02d}"
+
+
+def registration(run):
+    return f"{run:02d}0108", f"6{run:02d}"
+
+
+def legal_entities():
+    """New units, their names typed straight after the code that saves them, and then numbers in
+    slots for text, which the input method hands back as keys."""
+    keys = [*"beijing", "space"]
+    for run in range(1, RUNS + 1):
+        number, office = registration(run)
+        at_typing_pace(*unit_code(run), "Return", *keys, "Return", *number, "Return", *office)
+        at_typing_pace("Next", "y")
+    return keys, "北京"
+
+
+def labour(run):
+    return [100 + run, 40 + run, run]
+
+
+def labour_forms():
+    """Each unit's name typed anew and its first lines, in one stream with the code."""
+    keys = [*"jishu", "1", *"yiyuan", "1"]
+    for run in range(1, RUNS + 1):
+        figures = [key for figure in labour(run) for key in (*str(figure), "Return")]
+        at_typing_pace(*unit_code(run), "Return", "Return", *keys, "Return", *figures[:-1])
+        at_typing_pace("Next", "y")
+    return keys, "技术医院"
+
+
+def check_units(units, keys, word, with_figures):
+    spoilt = []
+    for run in range(1, RUNS + 1):
+        code = unit_code(run)
+        found = record(units, code, "b02 b109 b0011 no b001 w01 w02 w03")
+        if found is None:
+            spoilt.append(f"{code}: lost")
+            continue
+        name, passed, numbers, figures = found[0], found[1:3], found[3:5], list(found[5:])
+        if os.environ.get("PINYIN_VERBOSE"):
+            print(f"{code}: {name!r} {passed} {numbers} {figures}")
+        # The slots that the clerk passed with Enter must stay blank.
+        if (
+            not typed_for_the_slot(name, keys, word)
+            or any(passed)
+            or numbers != registration(run)
+            or figures != (labour(run) if with_figures else [0, 0, 0])
+        ):
+            spoilt.append(f"{code}: {name!r} {passed} {numbers} {figures} stored")
+    exact = sum(record(units, unit_code(run), "b02") == (word,) for run in range(1, RUNS + 1))
+    print(f"{exact} of {RUNS} names came out as {word}")
+    return spoilt
+
+
+def enter_units(office):
+    """Returns what was stored wrong."""
+    units = office / "ld/vemo.dbf"
+    press_menu = ["alt+b", "2"]
+    at_typing_pace(*press_menu, "Return")
+    wait_for_window(LEGAL_ENTITY_SCREEN)
+    spoilt = leave_while_composing(units)
+
+    at_typing_pace(*press_menu, "Return")
+    wait_for_window(LEGAL_ENTITY_SCREEN)
+    keys, word = legal_entities()
+    end_screen()
+    named = check_units(units, keys, word, with_figures=False)
+
+    at_typing_pace(*press_menu, "Down", "Return")
+    wait_for_window(LABOUR_SCREEN)
+    keys, word = labour_forms()
+    end_screen()
+    counted = check_units(units, keys, word, with_figures=True)
+    return spoilt + named + counted
+
+
+def run_under(input_method, programs, slow_medium):
     with tempfile.TemporaryDirectory() as scratch:
         office, home = Path(scratch, "office"), Path(scratch, "home")
         home.mkdir(mode=0o700)
         # Nothing of the machine's own settings: the input method starts as a new user's does.
-        os.environ.update(
+        environment = os.environ | dict(
             HOME=str(home),
             XDG_RUNTIME_DIR=str(home),
             XDG_CONFIG_HOME=str(home / ".config"),
@@ -103,32 +276,44 @@ def main():
             LC_ALL="C.UTF-8",
             QT_QPA_PLATFORM="xcb",
         )
+        os.environ.update(environment)
         subprocess.run([programs / "vemo-install", office], check=True)
         ready = Path(scratch, "ready")
         started = [subprocess.Popen(["openbox", "--startup", f"touch {ready}"])]
-        input_method = None
+        group = None
         try:
             wait_for("the window manager", ready.exists)
-            input_method = start_input_method(started)
+            start = {"ibus": start_ibus, "fcitx": start_fcitx}[input_method]
+            group, chosen = start(started, home)
             # A sanitized program must have its runtime first, yet still takes the slow disk.
             asan = [os.environ.get("ASAN_OPTIONS", ""), "verify_asan_link_order=0"]
             slow = dict(LD_PRELOAD=str(slow_medium), ASAN_OPTIONS=":".join(filter(None, asan)))
-            started.append(subprocess.Popen([programs / "vemo"], cwd=office, env=os.environ | slow))
-            wait_for_window("2016年度Tovaro")
+            program = subprocess.Popen([programs / "vemo"], cwd=office, env=os.environ | chosen | slow)
+            started.append(program)
+            wait_for_window(MAIN_WINDOW)
             spoilt = enter_units(office)
-            press("alt+d")
-            if started[-1].wait(PATIENCE_SECONDS) != 0:
+            at_typing_pace("alt+d")
+            if program.wait(PATIENCE_SECONDS) != 0:
                 sys.exit("the program did not end well")
         finally:
             for process in started:
                 process.kill()
                 process.wait()
             # The engines keep their user dictionaries in the home folder, which goes next.
-            if input_method is not None:
-                end_process_group(input_method)
-        print(f"{len(spoilt)} of {RUNS} names typed ahead through the input method were spoilt")
-        if spoilt:
-            sys.exit(1)
+            if group is not None:
+                end_process_group(group)
+    for problem in spoilt:
+        print(f"{input_method}: {problem}", file=sys.stderr)
+    print(f"{input_method}: {len(spoilt)} units of {2 * RUNS + len(LEAVING)} typed at {KEY_MILLISECONDS} ms "
+          "a key were spoilt")
+    return not spoilt
+
+
+def main():
+    programs, slow_medium = Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve()
+    results = [run_under(name, programs, slow_medium) for name in INPUT_METHODS]
+    if not all(results):
+        sys.exit(1)
 
 
 if __name__ == "__main__":
