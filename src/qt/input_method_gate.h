@@ -19,8 +19,9 @@ namespace vemo {
 /// left before their text is in, and takes what a slot kept of the input method only once.
 class InputMethodGate final : public QAbstractNativeEventFilter {
  public:
-  /// How long an input method may take to answer a key.
-  static constexpr qint64 kAnswerMilliseconds = 500;
+  /// How long an input method may take to answer a key. On a busy machine fcitx5 has been seen to
+  /// take more than half a second to hand back a digit; meanwhile the keys typed after it wait.
+  static constexpr qint64 kAnswerMilliseconds = 2000;
 
   /// `keys_waiting` tells whether keys wait in the desk's queue.
   explicit InputMethodGate(std::function<bool()> keys_waiting);

@@ -147,13 +147,23 @@ def click_registration_slot():
     subprocess.run(["xdotool", "mousemove", "--window", window, x, y, "click", "1"], check=True)
 
 
+def click_and_take_the_keyboard(units, code):
+    """A clerk who clicks takes the hand back to the keys, and meanwhile the name is stored."""
+    click_registration_slot()
+    wait_for("the name to be stored", lambda: record(units, code, "b02")[0] != "")
+
+
+def typed(keys):
+    return lambda units, code: at_typing_pace(keys)
+
+
 # The ways to leave the name slot while the input method shows a word, and what is typed then into
 # the registration slot, which all of them but PageDown reach.
 LEAVING = [
-    ("a click on another slot", click_registration_slot, "123"),
-    ("Return", lambda: at_typing_pace("Return"), "123"),
-    ("Tab", lambda: at_typing_pace("Tab"), "123"),
-    ("PageDown", lambda: at_typing_pace("Next"), ""),
+    ("a click on another slot", click_and_take_the_keyboard, "123"),
+    ("Return", typed("Return"), "123"),
+    ("Tab", typed("Tab"), "123"),
+    ("PageDown", typed("Next"), ""),
 ]
 
 
@@ -166,7 +176,7 @@ def leave_while_composing(units):
         at_typing_pace(*code, "Tab")
         wait_for("the unit to be saved", lambda: record(units, code, "b02") is not None)
         at_typing_pace(*keys)
-        leave()
+        leave(units, code)
         at_typing_pace(*([*registered, "Next"] if registered else []), "y")
         wait_for("the name to be stored", lambda: record(units, code, "b02")[0] != "")
         wait_for(
