@@ -128,17 +128,22 @@ GbkView checked_text(Record record, const Field& field, TextBytes bytes, bool& c
   return text;
 }
 
+/// A code of more than `longest_key` bytes is refused; 0 is no limit.
+void check_key_length(Record from, const Field& source, GbkView text, std::size_t longest_key) {
+  if (longest_key > 0 && text.trimmed().size() > longest_key) {
+    throw Error(Fault::kBadValue,
+                fmt::format("{}：代码“{}”长于{}位，不能截短", place_of(source, from),
+                            text.trimmed().utf8(), longest_key));
+  }
+}
+
 /// Checks a text from outside that is more than ASCII or a key. Returns whether it has stored it,
 /// which it does where the text is not its stored bytes; else it is copied as any value is.
 bool took_checked_text(Record from, const Field& source, const Field& target,
                        std::size_t longest_key, TextBytes bytes, RecordBuffer& to) {
   bool changed = false;
   const GbkView text = checked_text(from, source, bytes, changed);
-  if (longest_key > 0 && text.trimmed().size() > longest_key) {
-    throw Error(Fault::kBadValue,
-                fmt::format("{}：代码“{}”长于{}位，不能截短", place_of(source, from),
-                            text.trimmed().utf8(), longest_key));
-  }
+  check_key_length(from, source, text, longest_key);
   if (changed && target.type == 'C') to.set(target, text);
   return changed && target.type == 'C';
 }
@@ -178,6 +183,23 @@ static_assert(high_or_zero_bytes(0x7F01203041424344ULL) == 0);
 static_assert(std::countr_zero(high_or_zero_bytes(0x2020202020002020ULL)) == 8 * 2 + 7);
 static_assert(std::countr_zero(high_or_zero_bytes(0x2080202020802020ULL)) == 8 * 2 + 7);
 static_assert(std::countr_zero(high_or_zero_bytes(0x0120202020202000ULL)) == 7);
+
+/// Whether each byte of `word` is from 81 to FE: four characters of two bytes, if the first begins
+/// one.
+constexpr bool holds_four_pairs(std::uint64_t word) {
+  const std::uint64_t low_bits = word & eight(0x7F);
+  // Neither 0 nor 7F below bit 7: adding or taking 1 leaves bit 7 clear.
+  return (word & eight(0x80)) == eight(0x80) &&
+         (((low_bits + eight(1)) | (low_bits - eight(1))) & eight(0x80)) == 0;
+}
+static_assert(holds_four_pairs(0xFEA1B0C4D2A1B6ABULL));
+static_assert(holds_four_pairs(0x8181FEFE81FE8140ULL | eight(0x80)));
+static_assert(!holds_four_pairs(0xB6ABB6ABB6ABB620ULL));
+static_assert(!holds_four_pairs(0xB6ABB680B6ABB6ABULL));
+static_assert(!holds_four_pairs(0xB6ABB6ABB6ABFFABULL));
+
+/// The bytes of the second bytes of four pairs in a word.
+constexpr std::uint64_t kSecondsOfFour = 0xFF00FF00FF00FF00ULL;
 
 /// The bytes that may follow the first of a pair: 40 to FE, but 7F.
 constexpr std::array<bool, 256> kSecondOfPair = [] {
@@ -242,6 +264,7 @@ FieldCopier::FieldCopier(const Fields& from, const Fields& to) {
 
 bool FieldCopier::holds_plain_texts(Record record, const TextRun& run) const {
   const std::string_view bytes = record.bytes();
+  const char* edges = reinterpret_cast<const char*>(text_edges_.data());
   const auto byte_at = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
   std::size_t at = run.start;
   while (at < run.end) {
@@ -259,8 +282,18 @@ bool FieldCopier::holds_plain_texts(Record record, const TextRun& run) const {
       ++at;
       continue;
     }
-    // Chinese characters one after another, until ASCII comes again.
+    // Chinese characters one after another, until ASCII comes again. Most are pairs of bytes from
+    // A1 up, four of which a word can show, until a word shows fewer.
+    bool by_words = true;
     do {
+      if (by_words && at + kWordSize <= run.end) {
+        if (holds_four_pairs(word_at(bytes.data() + at)) &&
+            (word_at(edges + at) & kSecondsOfFour) == 0) {
+          at += kWordSize;
+          continue;
+        }
+        by_words = false;
+      }
       // 80 is a character of its own, the euro sign of code page 936.
       if (first == 0x80) {
         ++at;
@@ -276,26 +309,25 @@ bool FieldCopier::holds_plain_texts(Record record, const TextRun& run) const {
 
 void FieldCopier::copy_values(Record from, RecordBuffer& to, const Pair*& failed) const {
   for (const Pair& pair : pairs_) {
-    try {
-      copy_value(from, pair.from, to, pair.to);
-    } catch (const Error&) {
-      failed = &pair;
-      throw;
-    }
+    failed = &pair;
+    copy_value(from, pair.from, to, pair.to);
   }
 }
 
-void FieldCopier::mark_texts_to_check(Record record, std::span<std::uint64_t> marks) const {
+bool FieldCopier::mark_texts_to_check(Record record, std::span<std::uint64_t> marks) const {
+  bool all_plain = true;
   for (const TextRun& run : text_runs_) {
     if (holds_plain_texts(record, run)) continue;
+    all_plain = false;
     for (std::size_t text = run.first; text <= run.last; ++text) {
       set_bit(marks, texts_by_offset_[text]);
     }
   }
+  return all_plain;
 }
 
 void FieldCopier::check_marked(Record from, RecordBuffer& to, std::span<const std::uint64_t> marks,
-                               std::size_t end) const {
+                               bool texts_plain, std::size_t end) const {
   for (std::size_t word = 0; word < marks.size(); ++word) {
     for (std::uint64_t bits = marks[word]; bits != 0; bits &= bits - 1) {
       const std::size_t index =
@@ -303,7 +335,13 @@ void FieldCopier::check_marked(Record from, RecordBuffer& to, std::span<const st
       if (index >= end) return;
       const Pair& pair = pairs_[index];
       try {
-        took_checked_text(from, pair.from, pair.to, pair.longest_key, look_at(from, pair.from), to);
+        // A key whose text is plain needs no more than its length checked.
+        if (texts_plain) {
+          check_key_length(from, pair.from, from.text(pair.from), pair.longest_key);
+        } else {
+          took_checked_text(from, pair.from, pair.to, pair.longest_key, look_at(from, pair.from),
+                            to);
+        }
       } catch (const Error& error) {
         throw_with_place(error, from, pair.from, pair.to, true);
       }
@@ -325,6 +363,7 @@ void FieldCopier::copy(Record from, RecordBuffer& to) const {
   std::array<std::uint64_t, kMarksAtHand> marks_at_hand{};
   std::vector<std::uint64_t> more_marks;
   std::span<std::uint64_t> marks(marks_at_hand.data(), 0);
+  bool texts_plain = true;
   if (incoming) {
     if (key_marks_.size() > kMarksAtHand) {
       more_marks = key_marks_;
@@ -333,7 +372,7 @@ void FieldCopier::copy(Record from, RecordBuffer& to) const {
       marks = {marks_at_hand.data(), key_marks_.size()};
       std::copy(key_marks_.begin(), key_marks_.end(), marks.begin());
     }
-    mark_texts_to_check(from, marks);
+    texts_plain = mark_texts_to_check(from, marks);
   }
 
   // Each value is copied as any other; then the marked texts are checked and, where they differ
@@ -343,10 +382,11 @@ void FieldCopier::copy(Record from, RecordBuffer& to) const {
   try {
     copy_values(from, to, failed);
   } catch (const Error& error) {
-    check_marked(from, to, marks, static_cast<std::size_t>(failed - pairs_.data()) + 1);
+    check_marked(from, to, marks, texts_plain,
+                 static_cast<std::size_t>(failed - pairs_.data()) + 1);
     throw_with_place(error, from, failed->from, failed->to, incoming);
   }
-  check_marked(from, to, marks, pairs_.size());
+  check_marked(from, to, marks, texts_plain, pairs_.size());
 }
 
 }  // namespace vemo

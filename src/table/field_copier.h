@@ -63,11 +63,13 @@ class FieldCopier {
   /// Copies each value as any other. On an error `failed` is the pair whose value it was. Kept
   /// apart from the checks, since this loop is what a copy mostly costs.
   [[gnu::noinline]] void copy_values(Record from, RecordBuffer& to, const Pair*& failed) const;
-  /// Marks, in the bits of `marks`, the pairs of the texts of `record` that are not plain.
-  void mark_texts_to_check(Record record, std::span<std::uint64_t> marks) const;
-  /// Checks the texts of the pairs that `marks` has a bit for, up to the pair `end`.
+  /// Marks, in the bits of `marks`, the pairs of the texts of `record` that are not plain. Returns
+  /// whether all are plain.
+  bool mark_texts_to_check(Record record, std::span<std::uint64_t> marks) const;
+  /// Checks the texts of the pairs that `marks` has a bit for, up to the pair `end`. Where
+  /// `texts_plain`, only keys are marked, and their lengths are all that is left to check.
   void check_marked(Record from, RecordBuffer& to, std::span<const std::uint64_t> marks,
-                    std::size_t end) const;
+                    bool texts_plain, std::size_t end) const;
 
   std::vector<Pair> pairs_;
   /// The file of the records, when they come from outside.
