@@ -247,6 +247,30 @@ FieldCopier FieldCopier::for_incoming(const Schema& from, const Schema& to,
     copier.text_edges_[end] = 1;
     copier.text_runs_.push_back({start_of(first), end, first, text++});
   }
+
+  // Texts of the same width are copied as they stand, the checks seeing to those that are not
+  // plain: texts side by side in both layouts go as one block.
+  const std::vector<Pair>& pairs = copier.pairs_;
+  for (std::size_t first = 0; first < pairs.size();) {
+    std::size_t last = first;
+    const auto follows = [&](const Pair& before, const Pair& pair) {
+      return is_same_text_field(pair.from, pair.to) &&
+             pair.from.offset == before.from.offset + before.from.width &&
+             pair.to.offset == before.to.offset + before.to.width;
+    };
+    if (is_same_text_field(pairs[first].from, pairs[first].to)) {
+      while (last + 1 < pairs.size() && follows(pairs[last], pairs[last + 1])) ++last;
+    }
+    if (last == first) {
+      copier.steps_.push_back({first, {}, 0});
+    } else {
+      Field block{.type = 'C'};
+      block.offset = pairs[first].to.offset;
+      block.width = pairs[last].to.offset + pairs[last].to.width - block.offset;
+      copier.steps_.push_back({first, block, pairs[first].from.offset});
+    }
+    first = last + 1;
+  }
   return copier;
 }
 
@@ -308,9 +332,20 @@ bool FieldCopier::holds_plain_texts(Record record, const TextRun& run) const {
 }
 
 void FieldCopier::copy_values(Record from, RecordBuffer& to, const Pair*& failed) const {
-  for (const Pair& pair : pairs_) {
-    failed = &pair;
-    copy_value(from, pair.from, to, pair.to);
+  if (steps_.empty()) {
+    for (const Pair& pair : pairs_) {
+      failed = &pair;
+      copy_value(from, pair.from, to, pair.to);
+    }
+    return;
+  }
+  for (const CopyStep& step : steps_) {
+    if (step.block.width > 0) {
+      to.set_stored(step.block, from.bytes().substr(step.block_source, step.block.width));
+      continue;
+    }
+    failed = &pairs_[step.pair];
+    copy_value(from, failed->from, to, failed->to);
   }
 }
 

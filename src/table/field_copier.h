@@ -60,6 +60,15 @@ class FieldCopier {
   /// Whether the texts of `run` in `record` are GBK without NULs, each character within one text.
   /// Such texts are copied as they stand; the others are checked one by one.
   bool holds_plain_texts(Record record, const TextRun& run) const;
+  /// The pair at `pair` copied as any other value, or else (where `block` has a width) texts side
+  /// by side in both layouts in the same widths, copied as one `block` of the target from
+  /// `block_source`.
+  struct CopyStep {
+    std::size_t pair;
+    Field block;
+    std::size_t block_source;
+  };
+
   /// Copies each value as any other. On an error `failed` is the pair whose value it was. Kept
   /// apart from the checks, since this loop is what a copy mostly costs.
   [[gnu::noinline]] void copy_values(Record from, RecordBuffer& to, const Pair*& failed) const;
@@ -72,6 +81,9 @@ class FieldCopier {
                     bool texts_plain, std::size_t end) const;
 
   std::vector<Pair> pairs_;
+  /// Of the records from outside, whose texts are all looked at: the pairs in blocks where they
+  /// can be.
+  std::vector<CopyStep> steps_;
   /// The file of the records, when they come from outside.
   std::string incoming_file_;
   /// Of the records from outside: the pairs of texts, in the order of their place in the record.
