@@ -323,8 +323,9 @@ bool FieldCopier::holds_plain_texts(Record record, const TextRun& run) const {
         ++at;
         continue;
       }
-      if (first == 0xFF || text_edges_[at + 1] != 0 || !kSecondOfPair[byte_at(at + 1)])
-        return false;
+      // A pair must stay within its text, and its second byte fit.
+      const bool whole = first != 0xFF && text_edges_[at + 1] == 0;
+      if (!whole || !kSecondOfPair[byte_at(at + 1)]) return false;
       at += 2;
     } while (at < run.end && (first = byte_at(at)) >= 0x80);
   }

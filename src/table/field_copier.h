@@ -57,9 +57,6 @@ class FieldCopier {
     std::size_t last;
   };
 
-  /// Whether the texts of `run` in `record` are GBK without NULs, each character within one text.
-  /// Such texts are copied as they stand; the others are checked one by one.
-  bool holds_plain_texts(Record record, const TextRun& run) const;
   /// The pair at `pair` copied as any other value, or else (where `block` has a width) texts side
   /// by side in both layouts in the same widths, copied as one `block` of the target from
   /// `block_source`.
@@ -69,6 +66,9 @@ class FieldCopier {
     std::size_t block_source;
   };
 
+  /// Whether the texts of `run` in `record` are GBK without NULs, each character within one text.
+  /// Such texts are copied as they stand; the others are checked one by one.
+  bool holds_plain_texts(Record record, const TextRun& run) const;
   /// Copies each value as any other. On an error `failed` is the pair whose value it was. Kept
   /// apart from the checks, since this loop is what a copy mostly costs.
   [[gnu::noinline]] void copy_values(Record from, RecordBuffer& to, const Pair*& failed) const;
