@@ -250,28 +250,32 @@ FieldCopier FieldCopier::for_incoming(const Schema& from, const Schema& to,
 
   // Texts of the same width are copied as they stand, the checks seeing to those that are not
   // plain: texts side by side in both layouts go as one block.
-  const std::vector<Pair>& pairs = copier.pairs_;
-  for (std::size_t first = 0; first < pairs.size();) {
+  copier.make_steps(true);
+  return copier;
+}
+
+void FieldCopier::make_steps(bool blocks) {
+  steps_.clear();
+  for (std::size_t first = 0; first < pairs_.size();) {
     std::size_t last = first;
     const auto follows = [&](const Pair& before, const Pair& pair) {
       return is_same_text_field(pair.from, pair.to) &&
              pair.from.offset == before.from.offset + before.from.width &&
              pair.to.offset == before.to.offset + before.to.width;
     };
-    if (is_same_text_field(pairs[first].from, pairs[first].to)) {
-      while (last + 1 < pairs.size() && follows(pairs[last], pairs[last + 1])) ++last;
+    if (blocks && is_same_text_field(pairs_[first].from, pairs_[first].to)) {
+      while (last + 1 < pairs_.size() && follows(pairs_[last], pairs_[last + 1])) ++last;
     }
     if (last == first) {
-      copier.steps_.push_back({first, {}, 0});
+      steps_.push_back({first, {}, 0});
     } else {
       Field block{.type = 'C'};
-      block.offset = pairs[first].to.offset;
-      block.width = pairs[last].to.offset + pairs[last].to.width - block.offset;
-      copier.steps_.push_back({first, block, pairs[first].from.offset});
+      block.offset = pairs_[first].to.offset;
+      block.width = pairs_[last].to.offset + pairs_[last].to.width - block.offset;
+      steps_.push_back({first, block, pairs_[first].from.offset});
     }
     first = last + 1;
   }
-  return copier;
 }
 
 FieldCopier::FieldCopier(const Schema& from, const Schema& to) {
@@ -280,10 +284,12 @@ FieldCopier::FieldCopier(const Schema& from, const Schema& to) {
       pairs_.push_back({*source, target});
     }
   }
+  make_steps(false);
 }
 
 FieldCopier::FieldCopier(const Fields& from, const Fields& to) {
   for (std::size_t i = 0; i < from.size(); ++i) pairs_.push_back({from[i], to.at(i)});
+  make_steps(false);
 }
 
 bool FieldCopier::holds_plain_texts(Record record, const TextRun& run) const {
@@ -333,13 +339,6 @@ bool FieldCopier::holds_plain_texts(Record record, const TextRun& run) const {
 }
 
 void FieldCopier::copy_values(Record from, RecordBuffer& to, const Pair*& failed) const {
-  if (steps_.empty()) {
-    for (const Pair& pair : pairs_) {
-      failed = &pair;
-      copy_value(from, pair.from, to, pair.to);
-    }
-    return;
-  }
   for (const CopyStep& step : steps_) {
     if (step.block.width > 0) {
       to.set_stored(step.block, from.bytes().substr(step.block_source, step.block.width));

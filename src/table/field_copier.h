@@ -69,6 +69,7 @@ class FieldCopier {
   /// Whether the texts of `run` in `record` are GBK without NULs, each character within one text.
   /// Such texts are copied as they stand; the others are checked one by one.
   bool holds_plain_texts(Record record, const TextRun& run) const;
+  void make_steps(bool blocks);
   /// Copies each value as any other. On an error `failed` is the pair whose value it was. Kept
   /// apart from the checks, since this loop is what a copy mostly costs.
   [[gnu::noinline]] void copy_values(Record from, RecordBuffer& to, const Pair*& failed) const;
@@ -81,8 +82,8 @@ class FieldCopier {
                     bool texts_plain, std::size_t end) const;
 
   std::vector<Pair> pairs_;
-  /// Of the records from outside, whose texts are all looked at: the pairs in blocks where they
-  /// can be.
+  /// The pairs one by one, or for records from outside, whose texts are all looked at, in blocks
+  /// where they can be.
   std::vector<CopyStep> steps_;
   /// The file of the records, when they come from outside.
   std::string incoming_file_;
