@@ -3,9 +3,12 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <span>
 
 #include "files/error.h"
 #include "files/utf8.h"
@@ -125,20 +128,85 @@ GbkView checked_text(Record record, const Field& field, TextBytes bytes, bool& c
   return text;
 }
 
+/// A code of more than `longest_key` bytes is refused; 0 is no limit.
+void check_key_length(Record from, const Field& source, GbkView text, std::size_t longest_key) {
+  if (longest_key > 0 && text.trimmed().size() > longest_key) {
+    throw Error(Fault::kBadValue,
+                fmt::format("{}：代码“{}”长于{}位，不能截短", place_of(source, from),
+                            text.trimmed().utf8(), longest_key));
+  }
+}
+
 /// Checks a text from outside that is more than ASCII or a key. Returns whether it has stored it,
 /// which it does where the text is not its stored bytes; else it is copied as any value is.
 bool took_checked_text(Record from, const Field& source, const Field& target,
                        std::size_t longest_key, TextBytes bytes, RecordBuffer& to) {
   bool changed = false;
   const GbkView text = checked_text(from, source, bytes, changed);
-  if (longest_key > 0 && text.trimmed().size() > longest_key) {
-    throw Error(Fault::kBadValue,
-                fmt::format("{}：代码“{}”长于{}位，不能截短", place_of(source, from),
-                            text.trimmed().utf8(), longest_key));
-  }
+  check_key_length(from, source, text, longest_key);
   if (changed && target.type == 'C') to.set(target, text);
   return changed && target.type == 'C';
 }
+
+/// Called while `error` is handled: throws what a copy of a record says of a value that failed,
+/// and where.
+[[noreturn]] void throw_with_place(const Error& error, Record from, const Field& source,
+                                   const Field& target, bool incoming) {
+  // What the target cannot take from outside is said of the field of the file from outside,
+  // which the user knows, not of the table that it was to go into.
+  const std::string target_place = fmt::format("{}的字段{}", target.file, target.name);
+  const std::string_view message = error.what();
+  if (incoming && message.starts_with(target_place)) {
+    throw Error(error.fault(),
+                place_of(source, from) + std::string(message.substr(target_place.size())),
+                error.source_file(), error.source_line());
+  }
+  const bool names_source = message.starts_with(source.file);
+  if (from.position() == 0 || names_source) throw;  // the error being handled, as it stands
+  throw error.at(fmt::format("{}第{}条记录", source.file, from.position()));
+}
+
+constexpr std::size_t kBitsInWord = 64;
+
+void set_bit(std::span<std::uint64_t> bits, std::size_t bit) {
+  bits[bit / kBitsInWord] |= 1ULL << (bit % kBitsInWord);
+}
+
+std::size_t words_for_bits(std::size_t bits) { return (bits + kBitsInWord - 1) / kBitsInWord; }
+
+/// Bit 7 of each byte of `word` above 7F or 0 (which borrows from the byte above it, so that bytes
+/// above a 0 may have it too): the lowest is that of the first such byte.
+constexpr std::uint64_t high_or_zero_bytes(std::uint64_t word) {
+  return ((word - eight(1)) | word) & eight(0x80);
+}
+static_assert(high_or_zero_bytes(0x7F01203041424344ULL) == 0);
+static_assert(std::countr_zero(high_or_zero_bytes(0x2020202020002020ULL)) == 8 * 2 + 7);
+static_assert(std::countr_zero(high_or_zero_bytes(0x2080202020802020ULL)) == 8 * 2 + 7);
+static_assert(std::countr_zero(high_or_zero_bytes(0x0120202020202000ULL)) == 7);
+
+/// Whether each byte of `word` is from 81 to FE: four characters of two bytes, if the first begins
+/// one.
+constexpr bool holds_four_pairs(std::uint64_t word) {
+  const std::uint64_t low_bits = word & eight(0x7F);
+  // Neither 0 nor 7F below bit 7: adding or taking 1 leaves bit 7 clear.
+  return (word & eight(0x80)) == eight(0x80) &&
+         (((low_bits + eight(1)) | (low_bits - eight(1))) & eight(0x80)) == 0;
+}
+static_assert(holds_four_pairs(0xFEA1B0C4D2A1B6ABULL));
+static_assert(holds_four_pairs(0x8181FEFE81FE8140ULL | eight(0x80)));
+static_assert(!holds_four_pairs(0xB6ABB6ABB6ABB620ULL));
+static_assert(!holds_four_pairs(0xB6ABB680B6ABB6ABULL));
+static_assert(!holds_four_pairs(0xB6ABB6ABB6ABFFABULL));
+
+/// The bytes of the second bytes of four pairs in a word.
+constexpr std::uint64_t kSecondsOfFour = 0xFF00FF00FF00FF00ULL;
+
+/// The bytes that may follow the first of a pair: 40 to FE, but 7F.
+constexpr std::array<bool, 256> kSecondOfPair = [] {
+  std::array<bool, 256> second{};
+  for (std::size_t byte = 0x40; byte <= 0xFE; ++byte) second[byte] = byte != 0x7F;
+  return second;
+}();
 
 }  // namespace
 
@@ -146,13 +214,68 @@ FieldCopier FieldCopier::for_incoming(const Schema& from, const Schema& to,
                                       const std::vector<KeyLimit>& keys) {
   FieldCopier copier(from, to);
   copier.incoming_file_ = from.file();
-  for (Pair& pair : copier.pairs_) {
+  copier.key_marks_.resize(words_for_bits(copier.pairs_.size()));
+  std::vector<std::size_t>& texts = copier.texts_by_offset_;
+  for (std::size_t index = 0; index < copier.pairs_.size(); ++index) {
+    Pair& pair = copier.pairs_[index];
+    if (pair.from.type != 'C') continue;
+    texts.push_back(index);
     const auto limit = std::find_if(keys.begin(), keys.end(), [&](const KeyLimit& key) {
       return lower_case(key.field) == pair.to.name;
     });
-    if (limit != keys.end()) pair.longest_key = limit->width;
+    if (limit == keys.end()) continue;
+    pair.longest_key = limit->width;
+    set_bit(copier.key_marks_, index);
   }
+
+  const auto start_of = [&](std::size_t text) { return copier.pairs_[texts[text]].from.offset; };
+  const auto end_of = [&](std::size_t text) {
+    return start_of(text) + copier.pairs_[texts[text]].from.width;
+  };
+  std::sort(texts.begin(), texts.end(), [&](std::size_t a, std::size_t b) {
+    return copier.pairs_[a].from.offset < copier.pairs_[b].from.offset;
+  });
+  copier.text_edges_.resize(from.record_size() + 1);
+  for (std::size_t text = 0; text < texts.size();) {
+    const std::size_t first = text;
+    std::size_t end = end_of(text);
+    copier.text_edges_[start_of(text)] = 1;
+    while (text + 1 < texts.size() && start_of(text + 1) <= end) {
+      end = std::max(end, end_of(++text));
+      copier.text_edges_[start_of(text)] = 1;
+    }
+    copier.text_edges_[end] = 1;
+    copier.text_runs_.push_back({start_of(first), end, first, text++});
+  }
+
+  // Texts of the same width are copied as they stand, the checks seeing to those that are not
+  // plain: texts side by side in both layouts go as one block.
+  copier.make_steps(true);
   return copier;
+}
+
+void FieldCopier::make_steps(bool blocks) {
+  steps_.clear();
+  for (std::size_t first = 0; first < pairs_.size();) {
+    std::size_t last = first;
+    const auto follows = [&](const Pair& before, const Pair& pair) {
+      return is_same_text_field(pair.from, pair.to) &&
+             pair.from.offset == before.from.offset + before.from.width &&
+             pair.to.offset == before.to.offset + before.to.width;
+    };
+    if (blocks && is_same_text_field(pairs_[first].from, pairs_[first].to)) {
+      while (last + 1 < pairs_.size() && follows(pairs_[last], pairs_[last + 1])) ++last;
+    }
+    if (last == first) {
+      steps_.push_back({first, {}, 0});
+    } else {
+      Field block{.type = 'C'};
+      block.offset = pairs_[first].to.offset;
+      block.width = pairs_[last].to.offset + pairs_[last].to.width - block.offset;
+      steps_.push_back({first, block, pairs_[first].from.offset});
+    }
+    first = last + 1;
+  }
 }
 
 FieldCopier::FieldCopier(const Schema& from, const Schema& to) {
@@ -161,10 +284,104 @@ FieldCopier::FieldCopier(const Schema& from, const Schema& to) {
       pairs_.push_back({*source, target});
     }
   }
+  make_steps(false);
 }
 
 FieldCopier::FieldCopier(const Fields& from, const Fields& to) {
   for (std::size_t i = 0; i < from.size(); ++i) pairs_.push_back({from[i], to.at(i)});
+  make_steps(false);
+}
+
+bool FieldCopier::holds_plain_texts(Record record, const TextRun& run) const {
+  const std::string_view bytes = record.bytes();
+  const char* edges = reinterpret_cast<const char*>(text_edges_.data());
+  const auto byte_at = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
+  std::size_t at = run.start;
+  while (at < run.end) {
+    if (at + kWordSize <= run.end) {
+      const std::uint64_t unusual = high_or_zero_bytes(word_at(bytes.data() + at));
+      if (unusual == 0) {
+        at += kWordSize;
+        continue;
+      }
+      at += static_cast<std::size_t>(std::countr_zero(unusual)) / kWordSize;
+    }
+    unsigned char first = byte_at(at);
+    if (first < 0x80) {
+      if (first == 0) return false;
+      ++at;
+      continue;
+    }
+    // Chinese characters one after another, until ASCII comes again. Most are pairs of bytes from
+    // A1 up, four of which a word can show, until a word shows fewer.
+    bool by_words = true;
+    do {
+      if (by_words && at + kWordSize <= run.end) {
+        if (holds_four_pairs(word_at(bytes.data() + at)) &&
+            (word_at(edges + at) & kSecondsOfFour) == 0) {
+          at += kWordSize;
+          continue;
+        }
+        by_words = false;
+      }
+      // 80 is a character of its own, the euro sign of code page 936.
+      if (first == 0x80) {
+        ++at;
+        continue;
+      }
+      // A pair must stay within its text, and its second byte fit.
+      const bool whole = first != 0xFF && text_edges_[at + 1] == 0;
+      if (!whole || !kSecondOfPair[byte_at(at + 1)]) return false;
+      at += 2;
+    } while (at < run.end && (first = byte_at(at)) >= 0x80);
+  }
+  return true;
+}
+
+void FieldCopier::copy_values(Record from, RecordBuffer& to, const Pair*& failed) const {
+  for (const CopyStep& step : steps_) {
+    if (step.block.width > 0) {
+      to.set_stored(step.block, from.bytes().substr(step.block_source, step.block.width));
+      continue;
+    }
+    failed = &pairs_[step.pair];
+    copy_value(from, failed->from, to, failed->to);
+  }
+}
+
+bool FieldCopier::mark_texts_to_check(Record record, std::span<std::uint64_t> marks) const {
+  bool all_plain = true;
+  for (const TextRun& run : text_runs_) {
+    if (holds_plain_texts(record, run)) continue;
+    all_plain = false;
+    for (std::size_t text = run.first; text <= run.last; ++text) {
+      set_bit(marks, texts_by_offset_[text]);
+    }
+  }
+  return all_plain;
+}
+
+void FieldCopier::check_marked(Record from, RecordBuffer& to, std::span<const std::uint64_t> marks,
+                               bool texts_plain, std::size_t end) const {
+  for (std::size_t word = 0; word < marks.size(); ++word) {
+    for (std::uint64_t bits = marks[word]; bits != 0; bits &= bits - 1) {
+      const std::size_t index =
+          word * kBitsInWord + static_cast<std::size_t>(std::countr_zero(bits));
+      if (index >= end) return;
+      const Pair& pair = pairs_[index];
+      try {
+        // A key whose text is plain needs no more than its length checked.
+        if (texts_plain) {
+          check_key_length(from, pair.from, from.text(pair.from), pair.longest_key);
+        } else {
+          took_checked_text(from, pair.from, pair.to, pair.longest_key, look_at(from, pair.from),
+                            to);
+        }
+      } catch (const Error& error) {
+        throw_with_place(error, from, pair.from, pair.to, true);
+      }
+    }
+  }
 }
 
 void FieldCopier::copy(Record from, RecordBuffer& to) const {
@@ -175,32 +392,36 @@ void FieldCopier::copy(Record from, RecordBuffer& to) const {
         fmt::format("{}已损坏：第{}条记录的删除标记是{:02X}，既不是空格也不是*", incoming_file_,
                     from.position(), static_cast<unsigned char>(from.bytes()[0])));
   }
-  for (const Pair& pair : pairs_) {
-    try {
-      if (incoming && pair.from.type == 'C') {
-        // ASCII is taken as it stands.
-        const TextBytes bytes = look_at(from, pair.from);
-        const bool checked = bytes.beyond_ascii || bytes.nul || pair.longest_key > 0;
-        if (checked && took_checked_text(from, pair.from, pair.to, pair.longest_key, bytes, to)) {
-          continue;
-        }
-      }
-      copy_value(from, pair.from, to, pair.to);
-    } catch (const Error& error) {
-      // What the target cannot take from outside is said of the field of the file from outside,
-      // which the user knows, not of the table that it was to go into.
-      const std::string target = fmt::format("{}的字段{}", pair.to.file, pair.to.name);
-      const std::string_view message = error.what();
-      if (incoming && message.starts_with(target)) {
-        throw Error(error.fault(),
-                    place_of(pair.from, from) + std::string(message.substr(target.size())),
-                    error.source_file(), error.source_line());
-      }
-      const bool names_source = message.starts_with(pair.from.file);
-      if (from.position() == 0 || names_source) throw;
-      throw error.at(fmt::format("{}第{}条记录", pair.from.file, from.position()));
+  // The pairs whose texts from outside are checked one by one: the keys, and the texts of every
+  // run that is not plain.
+  constexpr std::size_t kMarksAtHand = 4;
+  std::array<std::uint64_t, kMarksAtHand> marks_at_hand{};
+  std::vector<std::uint64_t> more_marks;
+  std::span<std::uint64_t> marks(marks_at_hand.data(), 0);
+  bool texts_plain = true;
+  if (incoming) {
+    if (key_marks_.size() > kMarksAtHand) {
+      more_marks = key_marks_;
+      marks = more_marks;
+    } else {
+      marks = {marks_at_hand.data(), key_marks_.size()};
+      std::copy(key_marks_.begin(), key_marks_.end(), marks.begin());
     }
+    texts_plain = mark_texts_to_check(from, marks);
   }
+
+  // Each value is copied as any other; then the marked texts are checked and, where they differ
+  // from their stored bytes, stored anew. A record with several faults is refused for the first,
+  // in the order of the pairs, as if each pair were checked and then copied in turn.
+  const Pair* failed = nullptr;
+  try {
+    copy_values(from, to, failed);
+  } catch (const Error& error) {
+    check_marked(from, to, marks, texts_plain,
+                 static_cast<std::size_t>(failed - pairs_.data()) + 1);
+    throw_with_place(error, from, failed->from, failed->to, incoming);
+  }
+  check_marked(from, to, marks, texts_plain, pairs_.size());
 }
 
 }  // namespace vemo

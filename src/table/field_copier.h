@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,9 +48,53 @@ class FieldCopier {
     std::size_t longest_key = 0;
   };
 
+  /// Bytes of an incoming record, from `start` to `end`, that copied texts fill side by side: those
+  /// from `first` to `last` in the order of `texts_by_offset_`.
+  struct TextRun {
+    std::size_t start;
+    std::size_t end;
+    std::size_t first;
+    std::size_t last;
+  };
+
+  /// The pair at `pair` copied as any other value, or else (where `block` has a width) texts side
+  /// by side in both layouts in the same widths, copied as one `block` of the target from
+  /// `block_source`.
+  struct CopyStep {
+    std::size_t pair;
+    Field block;
+    std::size_t block_source;
+  };
+
+  /// Whether the texts of `run` in `record` are GBK without NULs, each character within one text.
+  /// Such texts are copied as they stand; the others are checked one by one.
+  bool holds_plain_texts(Record record, const TextRun& run) const;
+  void make_steps(bool blocks);
+  /// Copies each value as any other. On an error `failed` is the pair whose value it was. Kept
+  /// apart from the checks, since this loop is what a copy mostly costs.
+  [[gnu::noinline]] void copy_values(Record from, RecordBuffer& to, const Pair*& failed) const;
+  /// Marks, in the bits of `marks`, the pairs of the texts of `record` that are not plain. Returns
+  /// whether all are plain.
+  bool mark_texts_to_check(Record record, std::span<std::uint64_t> marks) const;
+  /// Checks the texts of the pairs that `marks` has a bit for, up to the pair `end`. Where
+  /// `texts_plain`, only keys are marked, and their lengths are all that is left to check.
+  void check_marked(Record from, RecordBuffer& to, std::span<const std::uint64_t> marks,
+                    bool texts_plain, std::size_t end) const;
+
   std::vector<Pair> pairs_;
+  /// The pairs one by one, or for records from outside, whose texts are all looked at, in blocks
+  /// where they can be.
+  std::vector<CopyStep> steps_;
   /// The file of the records, when they come from outside.
   std::string incoming_file_;
+  /// Of the records from outside: the pairs of texts, in the order of their place in the record.
+  std::vector<std::size_t> texts_by_offset_;
+  std::vector<TextRun> text_runs_;
+  /// For each byte of a record from outside and the end of the record: whether a text begins there
+  /// or a run of texts ends, which no character may cross.
+  std::vector<std::uint8_t> text_edges_;
+  /// A bit for each pair whose text is a key, which is always checked.
+  std::vector<std::uint64_t> key_marks_;
 };
 
 }  // namespace vemo

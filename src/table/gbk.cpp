@@ -11,33 +11,6 @@
 namespace vemo {
 namespace {
 
-/// Whether some byte of `word` is 0.
-constexpr bool holds_zero_byte(std::uint64_t word) {
-  return ((word - eight(1)) & ~word & eight(0x80)) != 0;
-}
-
-/// Whether `word` is four GBK characters of two bytes: each first byte from 81 to FE, each second
-/// from 40 to FE but 7F. The bytes are those of a little-endian word, the first the lowest.
-constexpr bool holds_four_characters(std::uint64_t word) {
-  constexpr std::uint64_t kFirsts = 0x00FF00FF00FF00FFULL;
-  constexpr std::uint64_t kSeconds = ~kFirsts;
-  const bool firsts_high = (word & kFirsts & eight(0x80)) == (kFirsts & eight(0x80));
-  // Bit 7 or bit 6: from 40 up.
-  const bool seconds_high =
-      ((word | word << 1U) & kSeconds & eight(0x80)) == (kSeconds & eight(0x80));
-  // The other half of the bytes is made nonzero, so that only the half in question is tested.
-  const bool firsts_inside =
-      !holds_zero_byte((word ^ eight(0x80)) | kSeconds) && !holds_zero_byte(~word | kSeconds);
-  const bool seconds_inside =
-      !holds_zero_byte((word ^ eight(0x7F)) | kFirsts) && !holds_zero_byte(~word | kFirsts);
-  return firsts_high && seconds_high && firsts_inside && seconds_inside;
-}
-static_assert(holds_four_characters(0x7EB080A1FEFE4081ULL));
-static_assert(!holds_four_characters(0x4081408140814080ULL));
-static_assert(!holds_four_characters(0x408140814081'7F81ULL));
-static_assert(!holds_four_characters(0x4081408140FF4081ULL));
-static_assert(!holds_four_characters(0x40814081'3F814081ULL));
-
 bool is_ascii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](unsigned char byte) { return byte < 0x80; });
 }
@@ -82,29 +55,23 @@ std::string GbkView::utf8() const {
 }
 
 std::size_t first_non_gbk_byte(std::string_view bytes) {
-  const auto byte_at = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
+  const char* data = bytes.data();
+  const std::size_t size = bytes.size();
   std::size_t at = 0;
-  while (at < bytes.size()) {
-    // Runs of ASCII, and of Chinese characters, are passed eight bytes at a time.
-    if (at + kWordSize <= bytes.size()) {
-      const std::uint64_t word = word_at(bytes.data() + at);
-      if ((word & eight(0x80)) == 0 || holds_four_characters(word)) {
-        at += kWordSize;
-        continue;
-      }
-    }
-    const unsigned char first = byte_at(at);
-    if (first < 0x80) {
-      ++at;
+  while (at < size) {
+    // Runs of ASCII are passed eight bytes at a time.
+    if (at + kWordSize <= size && (word_at(data + at) & eight(0x80)) == 0) {
+      at += kWordSize;
       continue;
     }
+    const auto first = static_cast<unsigned char>(data[at]);
     // 80 is a character of its own, the euro sign of code page 936.
-    if (first == 0x80) {
+    if (first <= 0x80) {
       ++at;
       continue;
     }
-    if (first == 0xFF || at + 1 == bytes.size()) return at;
-    const unsigned char second = byte_at(at + 1);
+    if (first == 0xFF || at + 1 == size) return at;
+    const auto second = static_cast<unsigned char>(data[at + 1]);
     if (second < 0x40 || second == 0x7F || second == 0xFF) return at;
     at += 2;
   }

@@ -116,10 +116,6 @@ void RecordBuffer::set(const Field& field, const Number& number) {
   place(field, digits, field.numeric() ? field.width - digits.size() : 0);
 }
 
-void RecordBuffer::set_stored(const Field& field, std::string_view bytes) {
-  std::memmove(bytes_.data() + field.offset, bytes.data(), field.width);
-}
-
 void RecordBuffer::set_binary(const Field& field, const Number& number) {
   std::string bytes;
   if (field.type == 'B') {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,8 +99,11 @@ class RecordBuffer {
   void set(const Field& field, const Number& number);
   /// Blank or 0.
   void clear(const Field& field) { set(field, GbkView()); }
-  /// `bytes` must be a sound value in the field's whole width.
-  void set_stored(const Field& field, std::string_view bytes);
+  /// `bytes` must be a sound value in the field's whole width. Inline, since a copy of a record
+  /// does this for most of its fields.
+  void set_stored(const Field& field, std::string_view bytes) {
+    std::memmove(bytes_.data() + field.offset, bytes.data(), field.width);
+  }
 
  private:
   void set_date(const Field& field, GbkView text);

@@ -57,6 +57,36 @@ TEST(Gbk, TakesWhatGbkWritersWriteAndNothingElse) {
   EXPECT_EQ(GbkView::of_bytes("\x80\xB6\xAB").left(2).bytes(), "\x80");
 }
 
+/// What GBK writers write, read a byte at a time.
+std::size_t first_non_gbk_byte_slowly(std::string_view bytes) {
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    const auto first = static_cast<unsigned char>(bytes[at]);
+    if (first <= 0x80) continue;
+    if (first == 0xFF || at + 1 == bytes.size()) return at;
+    const auto second = static_cast<unsigned char>(bytes[at + 1]);
+    if (second < 0x40 || second == 0x7F || second == 0xFF) return at;
+    ++at;
+  }
+  return std::string_view::npos;
+}
+
+TEST(Gbk, FindsTheSameFaultAsAReadingByteByByte) {
+  // Runs of ASCII and of characters, of every length and on every side of a word, with the bytes
+  // at the edges of what a pair may hold.
+  constexpr unsigned char kBytes[] = {' ',  'a',  '\0', 0x3F, 0x40, 0x7E, 0x7F, 0x80,
+                                      0x81, 0xA1, 0xB6, 0xFE, 0xFF, 0xB6, 0xAB, 0xA1};
+  std::mt19937 dice(23);
+  for (int round = 0; round < 200'000; ++round) {
+    std::string bytes(dice() % 24, ' ');
+    const unsigned plain = dice() % 4;
+    for (char& byte : bytes) {
+      byte = static_cast<char>(dice() % 4 < plain ? 'a' : kBytes[dice() % std::size(kBytes)]);
+    }
+    ASSERT_EQ(first_non_gbk_byte(bytes), first_non_gbk_byte_slowly(bytes))
+        << testing::PrintToString(bytes);
+  }
+}
+
 TEST(Gbk, DropsOnlyTheFirstHalfOfACharacterAtTheEnd) {
   const std::pair<std::string_view, std::string_view> cases[] = {
       {"\xB5\xA5\xCE\xBB\xB5", "\xB5\xA5\xCE\xBB"},  // 单位 and half of 单

@@ -5,6 +5,7 @@
 #include <functional>
 #include <future>
 #include <limits>
+#include <random>
 #include <thread>
 #include <utility>
 
@@ -260,6 +261,89 @@ TEST(FieldCopier, FindsEveryUnfitByteOfATextFromOutsideWhereverItStands) {
                 << lead << " " << width << " " << at;
           }
         }
+      }
+    }
+  }
+}
+
+/// What a copy from outside gives when each text is checked alone: the record as taken, or the
+/// name of the first field that refuses it.
+std::pair<std::string, std::string> taken_text_by_text(const Schema& from, std::string record,
+                                                       std::size_t longest_first_code) {
+  for (const Field& field : from.fields()) {
+    if (field.type != 'C') continue;
+    const std::string_view stored(record.data() + field.offset, field.width);
+    std::string_view text =
+        stored.substr(0, stored.find_last_not_of(std::string_view(" \0", 2)) + 1);
+    const std::size_t bad = first_non_gbk_byte(text);
+    const bool cut = bad != std::string_view::npos && bad + 1 == text.size() &&
+                     static_cast<unsigned char>(text[bad]) > 0x80 &&
+                     static_cast<unsigned char>(text[bad]) < 0xFF;
+    if (cut) text.remove_suffix(1);
+    const bool too_long = field.offset == 1 && longest_first_code > 0 &&
+                          GbkView::of_bytes(text).trimmed().size() > longest_first_code;
+    if (text.find('\0') != std::string_view::npos || (bad != std::string_view::npos && !cut) ||
+        too_long) {
+      return {"", field.name};
+    }
+    if (cut || stored.find('\0') != std::string_view::npos) {
+      std::string padded(text);
+      padded.resize(field.width, ' ');
+      record.replace(field.offset, field.width, padded);
+    }
+  }
+  return {record, ""};
+}
+
+std::string layout_of(const Schema& schema) {
+  std::string layout;
+  for (const Field& field : schema.fields()) {
+    layout += " " + std::string(1, field.type) + std::to_string(field.width);
+  }
+  return layout;
+}
+
+TEST(FieldCopier, TakesOrRefusesARecordFromOutsideAsItsTextsCheckedOneByOneWould) {
+  // Texts side by side and between figures, with characters that end or cross their edges, NULs,
+  // halves of characters and bytes that no GBK writer writes.
+  constexpr unsigned char kBytes[] = {' ',  ' ',  'a',  '1',  '\0', 0x40, 0x7F, 0x80,
+                                      0x81, 0xB6, 0xAB, 0xA1, 0xFE, 0xFF, 0xB6, 0xAB};
+  std::mt19937 dice(6);
+  for (int layout = 0; layout < 400; ++layout) {
+    Fields fields;
+    for (std::size_t count = 1 + dice() % 7, i = 0; i < count; ++i) {
+      const bool figure = dice() % 5 == 0;
+      fields.push_back(
+          {"f" + std::to_string(i), figure ? 'N' : 'C', 1 + dice() % (figure ? 4 : 19)});
+    }
+    const Schema from("in.dbf", fields);
+    const Schema to("to.dbf", fields);
+    const std::size_t longest_first_code = layout % 3 == 0 ? 3 : 0;
+    std::vector<KeyLimit> keys;
+    if (longest_first_code > 0) keys.push_back({"F0", longest_first_code});
+    const FieldCopier copier = FieldCopier::for_incoming(from, to, keys);
+    for (int round = 0; round < 100; ++round) {
+      std::string record(from.record_size(), ' ');
+      const unsigned plain = dice() % 5;
+      for (const Field& field : from.fields()) {
+        for (std::size_t at = 0; at < field.width; ++at) {
+          char& byte = record[field.offset + at];
+          if (field.type == 'N') {
+            if (at + 1 == field.width) byte = static_cast<char>('1' + dice() % 9);
+          } else if (dice() % 4 >= plain) {
+            byte = static_cast<char>(kBytes[dice() % std::size(kBytes)]);
+          }
+        }
+      }
+      const auto [expected, refused_by] = taken_text_by_text(from, record, longest_first_code);
+      RecordBuffer copied(to);
+      const std::string error = error_of([&] { copier.copy(Record(record, 1), copied); });
+      if (refused_by.empty()) {
+        ASSERT_EQ(error, "no error") << testing::PrintToString(record);
+        ASSERT_EQ(copied.view().bytes(), expected) << testing::PrintToString(record);
+      } else {
+        ASSERT_THAT(error, testing::StartsWith("in.dbf第1条记录的字段" + refused_by))
+            << testing::PrintToString(record) << layout_of(from);
       }
     }
   }
