@@ -35,7 +35,7 @@ class SlotValidator final : public QValidator {
   const Slot& slot_;
 };
 
-bool takes_words(const Slot& slot) { return slot.mask == Mask::kText && slot.choices.empty(); }
+bool takes_words(const Slot& slot) { return slot.takes_words(); }
 
 Qt::InputMethodHints hints_for(const Slot& slot) {
   if (takes_words(slot)) return Qt::ImhNone;
