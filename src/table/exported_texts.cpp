@@ -20,8 +20,23 @@ bool names(std::string_view list, std::string_view name) {
   return false;
 }
 
+/// How many bytes from 81 to FE `word` begins with, from its lowest byte.
+constexpr std::size_t leading_pair_bytes(std::uint64_t word) {
+  const std::uint64_t low_bits = word & eight(0x7F);
+  // Bit 7 of a byte below 80, or of one whose low bits are 0 or 7F (and perhaps of bytes above
+  // such a byte): the lowest is that of the first byte that is no part of a pair here.
+  const std::uint64_t other = (~word | (low_bits + eight(1)) | (low_bits - eight(1))) & eight(0x80);
+  return other == 0 ? kWordSize : static_cast<std::size_t>(std::countr_zero(other)) / kWordSize;
+}
+static_assert(leading_pair_bytes(0xFEA1B0C4D2A1B6ABULL) == 8);
+static_assert(leading_pair_bytes(0x2020B0C4D2A1B6ABULL) == 6);
+static_assert(leading_pair_bytes(0xB0C4D2A1B6ABFF81ULL) == 1);
+static_assert(leading_pair_bytes(0xB0C4D2A1B6AB8081ULL) == 1);
+static_assert(leading_pair_bytes(0xB0C4D2A1B6AB81B5ULL) == 8);
+static_assert(leading_pair_bytes(0x20B0C4D2A1B6AB41ULL) == 0);
+
 /// Whether `bytes` hold no NUL and read as whole GBK characters from their start, at a test a
-/// word where it holds ASCII or four Chinese characters.
+/// word where it holds ASCII or Chinese characters alone.
 bool is_plain_gbk(std::string_view bytes) {
   const char* const data = bytes.data();
   const std::size_t size = bytes.size();
@@ -31,11 +46,20 @@ bool is_plain_gbk(std::string_view bytes) {
       // Bit 7 of a byte above 7F or of a NUL (and perhaps of bytes above a NUL): the lowest is that
       // of the first such byte, which the ASCII before it is passed to.
       const std::uint64_t unusual = (((word - eight(1)) & ~word) | word) & eight(0x80);
-      if (unusual == 0 || holds_four_pairs(word)) {
+      if (unusual == 0) {
         at += kWordSize;
         continue;
       }
-      at += static_cast<std::size_t>(std::countr_zero(unusual)) / kWordSize;
+      if (const std::size_t ascii = static_cast<std::size_t>(std::countr_zero(unusual)) / kWordSize;
+          ascii > 0) {
+        at += ascii;
+        continue;
+      }
+      // Bytes from 81 to FE one after another are pairs, from the first on.
+      if (const std::size_t pairs = leading_pair_bytes(word) / 2; pairs > 0) {
+        at += 2 * pairs;
+        continue;
+      }
     }
     const auto byte = static_cast<unsigned char>(data[at]);
     if (byte <= 0x80) {
@@ -77,10 +101,12 @@ ExportedTexts::ExportedTexts(const Fields& fields, std::string_view codes) : fie
   for (std::size_t text = 0; text < texts_.size(); ++text) {
     const Field& field = fields[texts_[text]];
     if (!runs_.empty() && runs_.back().end == field.offset) {
+      last_bytes_.push_back(field.offset - 1);
       runs_.back().end += field.width;
       runs_.back().last = text;
     } else {
-      runs_.push_back({field.offset, field.offset + field.width, text, text});
+      runs_.push_back(
+          {field.offset, field.offset + field.width, text, text, text - last_bytes_.size()});
     }
   }
 }
@@ -104,9 +130,8 @@ void ExportedTexts::check_table_record(Record record, std::size_t number) const 
     // pair, whose second would be the next text's first: where a text ends in a byte above 80,
     // each is looked at on its own.
     bool plain = is_plain_gbk(bytes.substr(run.start, run.end - run.start));
-    for (std::size_t text = run.first; plain && text < run.last; ++text) {
-      const Field& field = fields_[texts_[text]];
-      plain = static_cast<unsigned char>(bytes[field.offset + field.width - 1]) <= 0x80;
+    for (std::size_t text = run.first - run.index; plain && text < run.last - run.index; ++text) {
+      plain = static_cast<unsigned char>(bytes[last_bytes_[text]]) <= 0x80;
     }
     if (plain) continue;
     for (std::size_t text = run.first; text <= run.last; ++text) {

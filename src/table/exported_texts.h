@@ -35,12 +35,14 @@ class ExportedTexts {
 
  private:
   /// Texts that stand side by side in a record, from `start` to `end`: the fields from `first` to
-  /// `last` in the order of `texts_`.
+  /// `last` in the order of `texts_`, whose last bytes but the run's are those of `last_bytes_`
+  /// from `first` - `index` to `last` - `index`.
   struct TextRun {
     std::size_t start;
     std::size_t end;
     std::size_t first;
     std::size_t last;
+    std::size_t index;
   };
 
   const Fields& fields_;
@@ -49,6 +51,8 @@ class ExportedTexts {
   /// The text fields, by index, in the order of their place in the record.
   std::vector<std::size_t> texts_;
   std::vector<TextRun> runs_;
+  /// The offset of the last byte of each text that another text follows in its run.
+  std::vector<std::size_t> last_bytes_;
 };
 
 }  // namespace vemo
