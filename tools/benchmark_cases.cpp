@@ -42,6 +42,8 @@ std::vector<BenchmarkCase> benchmark_cases(const std::string& medium) {
       {"zhdb_n3", transfer, kSummary, "ld/vemo.dbf",  "~/I102.txt"},
       {"zhdb_n",  transfer, kSummary, "ld/vemo.dbf",  "~/ld101.txt"},
       {"zhdb_d3", transfer, kSummary, "ld/vemod.dbf", "~/I2021706.txt"},
+      {"zhdb_d2", transfer, kSummary, "ld/vemod.dbf", "~/LD1011.txt"},
+      {"xq21d",   transfer, kSummary, "ld/vemod.dbf", "~/vemod1706.dbf"},
 
       {"compare_annual_prev_year",     comparison, kSummary, "ld/vemo.dbf ld/vemo15b.dbf",     "ld/vemobj.dbf"},
       {"compare_periodic_prev_period", comparison, kSummary, "ld/vemod.dbf ld/vemod1703b.dbf", "ld/vemobj.dbf"},
@@ -53,6 +55,7 @@ std::vector<BenchmarkCase> benchmark_cases(const std::string& medium) {
       {"zhdb_n4", transfer, kImport, "ld/vemo.dbf ~/LD1011.dbf ~/LD1012.dbf ~/I1021.dbf ~/I1022.dbf",  "ld/vemo.dbf"},
       {"zhdb_d4", transfer, kImport, "ld/vemod.dbf ~/LD2011.dbf ~/LD2012.dbf ~/I2021.dbf ~/I2022.dbf", "ld/vemod.dbf"},
       {"zhdb_n5", transfer, kImport, "ld/vemo.dbf ~/I1011a.dbf ~/I1022a.dbf", "ld/vemo.dbf"},
+      {"sanshang", transfer, kImport, "~/MLK.txt", "ld/mlk.dbf"},
 
       {"scgl",                      "\n" + esc, kImport, "ld/vemo.dbf",            "ld/lk2.dbf"},
       {"print_periodic_transcript", esc,        kImport, "ld/vemod.dbf",           "ld/lkd.dbf"},

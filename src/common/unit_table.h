@@ -9,6 +9,9 @@ namespace vemo {
 /// One record for each unit, identified by b01.
 constexpr std::string_view kAnnualUnits = "ld/vemo";
 constexpr std::string_view kPeriodicUnits = "ld/vemod";
+/// The fields of the unit tables that tell units apart, which an export writes unchanged or not
+/// at all.
+constexpr std::string_view kUnitCodes = "b01 b109";
 
 /// Which units a command takes, by their origin marker `axe`.
 enum class UnitSubset {

@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include "exchange/merge_by_key.h"
+#include "table/exported_texts.h"
 #include "table/table_writer.h"
 
 namespace vemo {
@@ -13,8 +14,13 @@ Table write_intermediate(const Table& source, const Records& records, std::strin
                      Durability::kWorkFile);
 }
 
-void write_backup(Transfer& run, const Table& intermediate, std::string_view name) {
+void write_backup(Transfer& run, const Table& intermediate, std::string_view name,
+                  std::string_view codes) {
   run.show_hourglass();
+  const ExportedTexts texts(intermediate.schema().fields(), codes);
+  std::size_t number = 0;
+  for_each_record(intermediate.records(),
+                  [&](Record record) { texts.check_table_record(record, ++number); });
   write_table(run.folder(), name, intermediate.schema(), intermediate.records(),
               Durability::kFlushed);
 }

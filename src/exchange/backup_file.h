@@ -14,8 +14,11 @@ namespace vemo {
 Table write_intermediate(const Table& source, const Records& records, std::string_view name);
 
 /// Copies `intermediate` to the chosen folder. An earlier backup of that name is replaced only
-/// once the new one is whole on the medium.
-void write_backup(Transfer& run, const Table& intermediate, std::string_view name);
+/// once the new one is whole on the medium. A unit with a text that the merge would refuse, or a
+/// code (in the fields that `codes` names) that it would change, is refused first, and nothing is
+/// written.
+void write_backup(Transfer& run, const Table& intermediate, std::string_view name,
+                  std::string_view codes);
 
 /// Opens the backup `name` of the chosen folder, as open_incoming() does. If it is missing the
 /// user is told so, in a text that ends in `advice`, and nothing is returned.

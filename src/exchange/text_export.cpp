@@ -65,7 +65,7 @@ void export_file(Transfer& run, const TextExport& member) {
   if (!copy) return;
   const std::string file = member.file.name(run.period_suffix());
   write_delimited(run.folder(), file, copy->records(), copy->fields(member.file.fields),
-                  Durability::kFlushed);
+                  Durability::kFlushed, kUnitCodes);
   run.report(kTitle, fmt::format("{}{}{}", member.before_path, run.aa(), file));
 }
 
@@ -103,7 +103,7 @@ void export_unit_list(Transfer& run) {
   converted.add_by_name(copy->schema(), copy->records(), store_class_codes(converted.schema()));
   const Table list = converted.commit();
   write_delimited(run.folder(), "ld101.txt", sorted(list, "b001 b0011 a2 a4"),
-                  list.fields(kUnitListFields), Durability::kFlushed);
+                  list.fields(kUnitListFields), Durability::kFlushed, kUnitCodes);
   run.report(kTitle, "LD101数据已成功导出至" + run.aa());
 }
 

@@ -53,7 +53,7 @@ void back_up(Transfer& run, const UnitBackup& backup) {
 
   const std::string file = backup.file + run.period_suffix();
   run.show(fmt::format("{}{} 条记录", report.before_count, copy.size()));
-  write_backup(run, copy, file);
+  write_backup(run, copy, file, kUnitCodes);
   run.report("数据备份", fmt::format("{}{}{}", report.before_folder, run.aa(),
                                      backup.outcome_names_file ? file : ""));
 }

@@ -50,7 +50,7 @@ void back_up(Transfer& run, I202Kind kind) {
       kind == I202Kind::kSummary ? economic_type_groups(source) : sorted(source, backup.target.key);
   const Table copy = write_intermediate(source, records, file);
   if (!begin_writing(run, copy, copy.size())) return;
-  write_backup(run, copy, file);
+  write_backup(run, copy, file, "a1");
   report_written(run, copy.size(), run.aa());
 }
 

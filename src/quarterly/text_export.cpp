@@ -12,7 +12,7 @@ constexpr std::string_view kRefusalTitle = "定报数据导出";
 void write_and_report(Transfer& run, const std::string& stem, const Table& lines,
                       const Fields& fields) {
   const std::string file = stem + run.period_suffix() + ".txt";
-  write_delimited(run.folder(), file, lines.records(), fields, Durability::kFlushed);
+  write_delimited(run.folder(), file, lines.records(), fields, Durability::kFlushed, "a1");
   report_written(run, lines.size(), run.aa() + file);
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "files/utf8.h"
+#include "table/exported_texts.h"
 
 // Quotes, commas and line ends are all below 0x40, so none is ever the second byte of a Chinese
 // character and the text can be scanned byte by byte.
@@ -16,15 +17,82 @@ namespace vemo {
 
 namespace {
 
-void append_quoted(std::string& line, std::string_view value) {
+/// Whether each byte of `word` stands in a quoted value as it is: from the blank to 7E, but the
+/// quote.
+constexpr bool is_plain_ascii(std::uint64_t word) {
+  const std::uint64_t below_blank = (word - eight(' ')) & ~word;
+  const std::uint64_t quote = word ^ eight('"');
+  const std::uint64_t del = word ^ eight(0x7F);
+  const std::uint64_t unusual =
+      word | below_blank | ((quote - eight(1)) & ~quote) | ((del - eight(1)) & ~del);
+  return (unusual & eight(0x80)) == 0;
+}
+static_assert(is_plain_ascii(0x7E20414243444546ULL));
+static_assert(!is_plain_ascii(0x4120414243444522ULL));
+static_assert(!is_plain_ascii(0x417F414243444546ULL));
+static_assert(!is_plain_ascii(0x4120414243440946ULL));
+static_assert(!is_plain_ascii(0x41204142434445B5ULL));
+
+/// Appends `value` to `line` in quotes, each quote doubled, in one pass that is also the check of
+/// what a reader will take back. A line break (CR LF, CR or LF) and every other control byte but
+/// the tab become a blank, and the first byte of a pair that stands alone at the very end, cut off
+/// by an older program, is dropped; in a `code` each of them is a fault instead, since it would
+/// come back as another code. A NUL and a byte that begins no GBK character are faults in any
+/// text. On a fault `line` holds part of the value.
+TextFaultAt append_quoted(std::string& line, std::string_view value, bool code) {
+  const char* const data = value.data();
+  const std::size_t size = value.size();
   line += '"';
-  for (std::size_t at = 0; at < value.size(); ++at) {
-    const char byte = value[at];
-    if (byte == '"') line += '"';
-    if (byte == '\r' && value.substr(at + 1).starts_with('\n')) continue;
-    line += byte == '\r' || byte == '\n' ? ' ' : byte;
+  std::size_t unwritten = 0;
+  std::size_t end = size;
+  const auto write_up_to = [&](std::size_t upto) {
+    line.append(data + unwritten, upto - unwritten);
+  };
+  for (std::size_t at = 0; at < size;) {
+    if (at + kWordSize <= size) {
+      const std::uint64_t word = word_at(data + at);
+      if (is_plain_ascii(word) || holds_four_pairs(word)) {
+        at += kWordSize;
+        continue;
+      }
+    }
+    const auto byte = static_cast<unsigned char>(data[at]);
+    if (byte >= 0x80) {
+      if (byte == 0x80) {
+        ++at;
+        continue;
+      }
+      if (byte == 0xFF) return {TextFault::kNotGbk, at};
+      if (at + 1 == size && !code) {
+        end = at;
+        break;
+      }
+      if (at + 1 == size || !is_second_of_pair(static_cast<unsigned char>(data[at + 1]))) {
+        return {TextFault::kNotGbk, at};
+      }
+      at += 2;
+      continue;
+    }
+    if ((byte >= ' ' && byte != '"' && byte != 0x7F) || byte == '\t') {
+      ++at;
+      continue;
+    }
+    if (byte == 0) return {TextFault::kNul, at};
+    if (byte == '"') {
+      write_up_to(++at);
+      line += '"';
+      unwritten = at;
+      continue;
+    }
+    if (code) return {TextFault::kControlInCode, at};
+    write_up_to(at);
+    line += ' ';
+    at += byte == '\r' && at + 1 < size && data[at + 1] == '\n' ? 2 : 1;
+    unwritten = at;
   }
+  write_up_to(end);
   line += '"';
+  return {};
 }
 
 /// Appends the quoted value that `line` begins with and returns what follows its closing quote;
@@ -104,19 +172,24 @@ bool holds_non_ascii(std::string_view line) {
 }  // namespace
 
 void write_delimited(const Folder& folder, std::string_view file, const Records& records,
-                     const Fields& fields, Durability durability) {
+                     const Fields& fields, Durability durability, std::string_view codes) {
+  const ExportedTexts texts(fields, codes);
   PendingFile output(folder, file, durability);
   std::string line;
+  std::size_t number = 0;
   for_each_record(records, [&](Record record) {
     line.clear();
-    for (const Field& field : fields) {
-      if (&field != &fields.front()) line += ',';
+    ++number;
+    for (std::size_t index = 0; index < fields.size(); ++index) {
+      const Field& field = fields[index];
+      if (index > 0) line += ',';
       if (field.numeric()) {
         line += record.display(field);
-      } else {
-        // What a reader takes: whole characters only.
-        append_quoted(line, without_cut_character(record.text(field)).bytes());
+        continue;
       }
+      const TextFaultAt fault =
+          append_quoted(line, record.text(field).bytes(), texts.is_code(index));
+      if (fault.fault != TextFault::kNone) texts.refuse(record, number, index, fault);
     }
     output.append(line += "\r\n");
   });

@@ -15,11 +15,15 @@
 
 namespace vemo {
 
-/// Writes `fields` of `records` as `file`, which is replaced only once the new one is complete.
-/// A text that ends in the first byte of a character, cut off by an older program, loses it, so
-/// that every file written here reads back.
+/// Writes `fields` of `records` as `file`, which is replaced only once the new one is complete,
+/// so that every file written here reads back as it was written. In a text that is no code, a line
+/// break or another control byte but the tab becomes a blank, and the first byte of a character
+/// that an older program cut off at the end is dropped. A code (a field that `codes` names, with
+/// blanks between the names) goes out as it is or not at all; a NUL or a byte that begins no GBK
+/// character goes out in no text. Such a text refuses the whole file, and the error names the
+/// unit, by the first of `codes` that `fields` holds, and the field.
 void write_delimited(const Folder& folder, std::string_view file, const Records& records,
-                     const Fields& fields, Durability durability);
+                     const Fields& fields, Durability durability, std::string_view codes = {});
 
 /// What a reader asks of a file beyond what every delimited text must be.
 struct LineRules {

@@ -184,29 +184,8 @@ static_assert(std::countr_zero(high_or_zero_bytes(0x2020202020002020ULL)) == 8 *
 static_assert(std::countr_zero(high_or_zero_bytes(0x2080202020802020ULL)) == 8 * 2 + 7);
 static_assert(std::countr_zero(high_or_zero_bytes(0x0120202020202000ULL)) == 7);
 
-/// Whether each byte of `word` is from 81 to FE: four characters of two bytes, if the first begins
-/// one.
-constexpr bool holds_four_pairs(std::uint64_t word) {
-  const std::uint64_t low_bits = word & eight(0x7F);
-  // Neither 0 nor 7F below bit 7: adding or taking 1 leaves bit 7 clear.
-  return (word & eight(0x80)) == eight(0x80) &&
-         (((low_bits + eight(1)) | (low_bits - eight(1))) & eight(0x80)) == 0;
-}
-static_assert(holds_four_pairs(0xFEA1B0C4D2A1B6ABULL));
-static_assert(holds_four_pairs(0x8181FEFE81FE8140ULL | eight(0x80)));
-static_assert(!holds_four_pairs(0xB6ABB6ABB6ABB620ULL));
-static_assert(!holds_four_pairs(0xB6ABB680B6ABB6ABULL));
-static_assert(!holds_four_pairs(0xB6ABB6ABB6ABFFABULL));
-
 /// The bytes of the second bytes of four pairs in a word.
 constexpr std::uint64_t kSecondsOfFour = 0xFF00FF00FF00FF00ULL;
-
-/// The bytes that may follow the first of a pair: 40 to FE, but 7F.
-constexpr std::array<bool, 256> kSecondOfPair = [] {
-  std::array<bool, 256> second{};
-  for (std::size_t byte = 0x40; byte <= 0xFE; ++byte) second[byte] = byte != 0x7F;
-  return second;
-}();
 
 }  // namespace
 
@@ -331,7 +310,7 @@ bool FieldCopier::holds_plain_texts(Record record, const TextRun& run) const {
       }
       // A pair must stay within its text, and its second byte fit.
       const bool whole = first != 0xFF && text_edges_[at + 1] == 0;
-      if (!whole || !kSecondOfPair[byte_at(at + 1)]) return false;
+      if (!whole || !is_second_of_pair(byte_at(at + 1))) return false;
       at += 2;
     } while (at < run.end && (first = byte_at(at)) >= 0x80);
   }

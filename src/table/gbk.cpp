@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "files/error.h"
 #include "table/gbk_conversion.h"
@@ -60,9 +61,13 @@ std::size_t first_non_gbk_byte(std::string_view bytes) {
   std::size_t at = 0;
   while (at < size) {
     // Runs of ASCII are passed eight bytes at a time.
-    if (at + kWordSize <= size && (word_at(data + at) & eight(0x80)) == 0) {
-      at += kWordSize;
-      continue;
+    // Runs of Chinese characters are passed four at a time where a word holds them.
+    if (at + kWordSize <= size) {
+      const std::uint64_t word = word_at(data + at);
+      if ((word & eight(0x80)) == 0 || holds_four_pairs(word)) {
+        at += kWordSize;
+        continue;
+      }
     }
     const auto first = static_cast<unsigned char>(data[at]);
     // 80 is a character of its own, the euro sign of code page 936.
@@ -71,21 +76,40 @@ std::size_t first_non_gbk_byte(std::string_view bytes) {
       continue;
     }
     if (first == 0xFF || at + 1 == size) return at;
-    const auto second = static_cast<unsigned char>(data[at + 1]);
-    if (second < 0x40 || second == 0x7F || second == 0xFF) return at;
+    if (!is_second_of_pair(static_cast<unsigned char>(data[at + 1]))) return at;
     at += 2;
   }
   return std::string_view::npos;
 }
 
-GbkView without_cut_character(GbkView text) {
-  const std::string_view bytes = text.bytes();
-  if (bytes.empty()) return text;
-  const auto last = static_cast<unsigned char>(bytes.back());
-  if (last <= 0x80 || last == 0xFF) return text;
-  return first_non_gbk_byte(bytes) + 1 == bytes.size()
-             ? GbkView::of_bytes(bytes.substr(0, bytes.size() - 1))
-             : text;
+TextFaultAt first_gbk_fault(std::string_view text, bool cut_end_allowed) {
+  if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
+    const std::size_t bad = first_non_gbk_byte(text.substr(0, at));
+    if (bad == std::string_view::npos) return {TextFault::kNul, at};
+    return {TextFault::kNotGbk, bad};
+  }
+  const std::size_t bad = first_non_gbk_byte(text);
+  if (bad == std::string_view::npos) return {};
+  const bool cut_end = bad + 1 == text.size() && static_cast<unsigned char>(text[bad]) != 0xFF;
+  if (cut_end && cut_end_allowed) return {};
+  return {TextFault::kNotGbk, bad};
+}
+
+std::string fault_description(TextFaultAt fault, std::string_view text) {
+  const auto byte = static_cast<unsigned char>(text[fault.at]);
+  switch (fault.fault) {
+    case TextFault::kNone:
+      return {};
+    case TextFault::kNul:
+      return "的文本中有空字节（00）";
+    case TextFault::kNotGbk:
+      return fmt::format("不是GBK编码的文本：第{}个字节{:02X}不成字", fault.at + 1, byte);
+    case TextFault::kControlInCode:
+      return fmt::format("是代码，第{}个字节是控制字符{:02X}，写成文本后会变成别的代码",
+                         fault.at + 1, byte);
+  }
+  return {};
 }
 
 Gbk padded(GbkView text, std::size_t width) {

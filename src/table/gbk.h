@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -115,16 +116,55 @@ inline std::size_t gbk_character_size(std::string_view bytes, std::size_t offset
   return paired ? 2 : 1;
 }
 
+/// Whether each byte of `word` is from 81 to FE: four characters of two bytes, if the first begins
+/// one.
+constexpr bool holds_four_pairs(std::uint64_t word) {
+  const std::uint64_t low_bits = word & eight(0x7F);
+  // Neither 0 nor 7F below bit 7: adding or taking 1 leaves bit 7 clear.
+  return (word & eight(0x80)) == eight(0x80) &&
+         (((low_bits + eight(1)) | (low_bits - eight(1))) & eight(0x80)) == 0;
+}
+static_assert(holds_four_pairs(0xFEA1B0C4D2A1B6ABULL));
+static_assert(holds_four_pairs(0x8181FEFE81FE8140ULL | eight(0x80)));
+static_assert(!holds_four_pairs(0xB6ABB6ABB6ABB620ULL));
+static_assert(!holds_four_pairs(0xB6ABB680B6ABB6ABULL));
+static_assert(!holds_four_pairs(0xB6ABB6ABB6ABFFABULL));
+
+/// Whether `byte` may follow the first byte of a pair: 40 to FE, but 7F.
+constexpr bool is_second_of_pair(unsigned char byte) {
+  return byte >= 0x40 && byte != 0x7F && byte != 0xFF;
+}
+
 /// The offset of the first byte of `bytes` that begins no GBK character as GBK writers write
 /// it: FF, or the first byte of a pair whose second is missing or unfit. ASCII and 80 (the euro
 /// sign of code page 936) are characters of one byte; pairs run from 81 to FE, then 40 to FE but
 /// 7F, the user-defined areas included. npos if there is none.
 std::size_t first_non_gbk_byte(std::string_view bytes);
 
-/// `text` without the first byte of a two-byte character that stands alone at its very end, as
-/// older programs leave it when they cut a text to its width. Only a text whose last byte could
-/// begin a pair is looked at.
-GbkView without_cut_character(GbkView text);
+/// What keeps a text that goes out of this program from coming back as it went.
+enum class TextFault : std::uint8_t {
+  kNone,
+  /// A NUL before the text's padding, which no reader takes.
+  kNul,
+  /// A byte that begins no GBK character, which no reader takes.
+  kNotGbk,
+  /// A control byte in a code, which a line of text cannot hold and a blank would change.
+  kControlInCode,
+};
+
+struct TextFaultAt {
+  TextFault fault = TextFault::kNone;
+  /// The offset of the byte in the text.
+  std::size_t at = 0;
+};
+
+/// The first NUL of `text` or the first byte that begins no GBK character. The first byte of a pair
+/// alone at the very end, which the readers drop, is none where `cut_end_allowed`.
+TextFaultAt first_gbk_fault(std::string_view text, bool cut_end_allowed);
+
+/// What the readers say of `fault` in `text`, after the place of the text, as in
+/// "的文本中有空字节（00）" or "不是GBK编码的文本：第3个字节B5不成字".
+std::string fault_description(TextFaultAt fault, std::string_view text);
 
 /// `text` with blanks added up to `width`; a longer text stays whole.
 Gbk padded(GbkView text, std::size_t width);

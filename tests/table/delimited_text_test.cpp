@@ -1,5 +1,8 @@
 #include "table/delimited_text.h"
 
+#include <optional>
+#include <random>
+
 #include "support/office.h"
 
 namespace vemo {
@@ -99,6 +102,67 @@ TEST_F(DelimitedText, TakesTabsAndOneEndMarkButNoOtherControlByte) {
       {"a,1\n\xE4\xB8\x9C,2", "f.txt不是GBK编码的文本，而是UTF-8编码文本"},
   };
   for (const auto& [text, message] : refused) EXPECT_EQ(error_of([&] { read(text); }), message);
+}
+
+/// What a text of a record comes to in a line, byte by byte: the text itself, without its
+/// trailing blanks and NULs, with what cannot stand on a line mended; or nothing where it must
+/// not go out.
+std::optional<std::string> line_text_slowly(std::string_view stored, bool code) {
+  const std::string_view text = GbkView::of_bytes(stored).trimmed_right().bytes();
+  std::string line;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte == 0 || byte == 0xFF) return std::nullopt;
+    if (byte > 0x80) {
+      if (at + 1 == text.size()) return code ? std::nullopt : std::optional(line);
+      const auto second = static_cast<unsigned char>(text[at + 1]);
+      if (second < 0x40 || second == 0x7F || second == 0xFF) return std::nullopt;
+      line += text.substr(at++, 2);
+    } else if (byte == '\t' || (byte >= ' ' && byte != 0x7F) || byte == 0x80) {
+      line += static_cast<char>(byte);
+    } else if (code) {
+      return std::nullopt;
+    } else {
+      if (byte == '\r' && text.substr(at + 1, 1) == "\n") ++at;
+      line += ' ';
+    }
+  }
+  return line;
+}
+
+TEST_F(DelimitedText, WritesWhatReadsBackOrRefusesTheTextAsAReadingByteByByteSays) {
+  // Bytes that each path of the writer meets: ASCII, quotes and commas, control bytes, the first
+  // and second bytes of pairs, and what begins none.
+  constexpr std::string_view kBytes("ab \",\t\r\n\x01\x1A\x7F\x00\x80\x81\xB5\xA5\x40\xFE\xFF", 19);
+  const Schema texts{"t.dbf", {{"code", 'C', 24}, {"text", 'C', 24}}};
+  std::mt19937 random(28);
+  const TemporaryFolder folder;
+  for (int round = 0; round < 4000; ++round) {
+    std::string stored(texts.fields()[0].width, ' ');
+    const std::size_t length = random() % (stored.size() + 1);
+    for (std::size_t at = 0; at < length; ++at) {
+      // Runs of Chinese and of ASCII, as texts have them, so that whole words of either occur.
+      const bool chinese = (at / 8 + round) % 3 == 0;
+      stored[at] = chinese ? "\xB5\xA5\xCE\xBB"[random() % 4] : kBytes[random() % kBytes.size()];
+    }
+    const bool code = round % 2 == 0;
+    RecordBuffers records;
+    records.emplace_back(texts).set_stored(texts.field(code ? "code" : "text"), stored);
+    const std::optional<std::string> expected = line_text_slowly(stored, code);
+    const std::string error = error_of([&] {
+      write_delimited(folder, "f.txt", records_of(records), texts.fields(), Durability::kWorkFile,
+                      "code");
+    });
+    ASSERT_EQ(error == "no error", expected.has_value())
+        << testing::PrintToString(stored) << " " << code << " " << error;
+    if (!expected) {
+      EXPECT_THAT(error, HasSubstr(code ? "的字段code" : "第1条记录的字段text"));
+      continue;
+    }
+    DelimitedReader reader(folder, "f.txt");
+    ASSERT_TRUE(reader.next_line());
+    EXPECT_EQ(reader.value(code ? 0 : 1).bytes(), *expected) << testing::PrintToString(stored);
+  }
 }
 
 TEST_F(DelimitedText, ABadNumberIsAnErrorWithFileLineAndPosition) {

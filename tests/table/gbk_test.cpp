@@ -87,21 +87,33 @@ TEST(Gbk, FindsTheSameFaultAsAReadingByteByByte) {
   }
 }
 
-TEST(Gbk, DropsOnlyTheFirstHalfOfACharacterAtTheEnd) {
-  const std::pair<std::string_view, std::string_view> cases[] = {
-      {"\xB5\xA5\xCE\xBB\xB5", "\xB5\xA5\xCE\xBB"},  // 单位 and half of 单
-      {"\xB5", ""},
-      {"\x81\x40\xFE", "\x81\x40"},
-      {"\xB5\xA5\xCE\xBB", "\xB5\xA5\xCE\xBB"},  // ends in a second byte that could begin a pair
-      {"\xB6\xAB\x80", "\xB6\xAB\x80"},          // the euro sign stands alone
-      {"ab\xFF", "ab\xFF"},                      // FF begins no pair: no cut character
-      {"\xFF\xB5", "\xFF\xB5"},  // a fault before it: the text stays as it is, for the reader
-      {"", ""},
+TEST(Gbk, AFaultOfATextIsItsFirstNulOrByteThatBeginsNoCharacter) {
+  const struct {
+    std::string_view text;
+    TextFault fault;
+    std::size_t at;
+    /// Where the first half of a character at the very end is no fault.
+    TextFault with_cut_end;
+  } cases[] = {
+      {"\xB5\xA5\xCE\xBB", TextFault::kNone, 0, TextFault::kNone},
+      {"\xB5\xA5\xCE\xBB\xB5", TextFault::kNotGbk, 4, TextFault::kNone},  // half of 单 at the end
+      {"\xB5\xA5\xB5 \xCE\xBB", TextFault::kNotGbk, 2, TextFault::kNotGbk},
+      {"ab\xFF", TextFault::kNotGbk, 2, TextFault::kNotGbk},    // FF begins no pair
+      {"\xB6\xAB\x80", TextFault::kNone, 0, TextFault::kNone},  // the euro sign stands alone
+      {{"a\0b", 3}, TextFault::kNul, 1, TextFault::kNul},
+      {{"\xB5\0", 2}, TextFault::kNotGbk, 0, TextFault::kNotGbk},  // the first fault counts
+      {"", TextFault::kNone, 0, TextFault::kNone},
   };
-  for (const auto& [text, whole] : cases) {
-    EXPECT_EQ(without_cut_character(GbkView::of_bytes(text)).bytes(), whole)
-        << testing::PrintToString(text);
+  for (const auto& each : cases) {
+    const TextFaultAt fault = first_gbk_fault(each.text, false);
+    EXPECT_EQ(fault.fault, each.fault) << testing::PrintToString(each.text);
+    if (fault.fault != TextFault::kNone) {
+      EXPECT_EQ(fault.at, each.at);
+    }
+    EXPECT_EQ(first_gbk_fault(each.text, true).fault, each.with_cut_end);
   }
+  EXPECT_EQ(fault_description(first_gbk_fault("\xB5\xA5\xB5 ", false), "\xB5\xA5\xB5 "),
+            "不是GBK编码的文本：第3个字节B5不成字");
 }
 
 /// Every character of GB2312 in GBK, which is what offices mostly write.
