@@ -83,6 +83,9 @@ class FileSystem {
   /// Removes `file`, a temporary of a writer, unless a live writer holds it or it is no plain file;
   /// a link is never followed. Returns whether it was removed; a missing file was not.
   virtual bool remove_abandoned(const Path& file) = 0;
+  /// Whether `folder`, not followed if it is a link, lies on the volume that holds `start`: a
+  /// volume mounted inside a folder is one of its own.
+  virtual bool on_volume_of(const Path& folder, const Path& start) = 0;
   /// An existing folder is no failure.
   virtual void create_folder(const Path& folder) = 0;
   /// Returns once the renamings in `folder` are on the medium.

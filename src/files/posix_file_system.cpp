@@ -7,12 +7,14 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -178,6 +180,21 @@ bool still_named(int file, const Path& path) {
   struct stat named {};
   return ::fstat(file, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
          same_file(opened, named);
+}
+
+/// Where a file lies: the mount that holds it, where the system numbers mounts, and its device.
+struct Mount {
+  bool has_id = false;
+  std::uint64_t id = 0;
+  dev_t device = 0;
+};
+
+Mount mount_of(const Path& path, int flags) {
+  struct statx status {};
+  if (::statx(AT_FDCWD, path.c_str(), flags, STATX_MNT_ID, &status) != 0) fail("读取", path);
+  return {.has_id = (status.stx_mask & STATX_MNT_ID) != 0,
+          .id = status.stx_mnt_id,
+          .device = makedev(status.stx_dev_major, status.stx_dev_minor)};
 }
 
 /// Locks `file`, a new temporary of this writer's at `path`, for as long as it is open: an open
@@ -390,6 +407,14 @@ class PosixFileSystem final : public FileSystem {
     if (::unlink(file.c_str()) == 0) return true;
     if (errno != ENOENT) fail("删除", file);
     return false;
+  }
+
+  bool on_volume_of(const Path& folder, const Path& start) override {
+    const Mount inside = mount_of(folder, AT_SYMLINK_NOFOLLOW);
+    const Mount outside = mount_of(start, 0);
+    // A folder bound into another of the same device is a mount of its own all the same.
+    if (inside.has_id && outside.has_id) return inside.id == outside.id;
+    return inside.device == outside.device;
   }
 
   void create_folder(const Path& folder) override {

@@ -643,6 +643,19 @@ std::vector<FolderEntry> entries_of(const Path& folder) {
   return entries;
 }
 
+/// The serial number of the volume that holds `path`, opened with `flags` beside those that a
+/// folder needs.
+DWORD volume_of(const Path& path, DWORD flags) {
+  const HANDLE opened =
+      CreateFileW(long_form(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) fail("读取", path, Handle::reason_of_failed_open(path));
+  const Handle held(opened);
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!GetFileInformationByHandle(held.get(), &information)) fail("读取", path);
+  return information.dwVolumeSerialNumber;
+}
+
 class WindowsLock final : public FolderLock {
  public:
   explicit WindowsLock(const Path& file)
@@ -728,6 +741,10 @@ class WindowsFileSystem final : public FileSystem {
       versions().end(removed->identity);
     }
     return true;
+  }
+
+  bool on_volume_of(const Path& folder, const Path& start) override {
+    return volume_of(folder, FILE_FLAG_OPEN_REPARSE_POINT) == volume_of(start, 0);
   }
 
   void create_folder(const Path& folder) override {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,6 +26,7 @@
 #else
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -313,6 +315,47 @@ TEST_F(Files, TheCleanUpAtTheStartStaysInItsFolderAndGoesPastWhatItCannotRemove)
   }
   RecordProperty("linked", linked ? "yes" : "no");
 }
+
+#ifndef _WIN32
+/// A file system mounted at a folder for as long as it lives.
+class MountedFolder {
+ public:
+  MountedFolder(const Path& at, const char* source, const char* type, unsigned long flags)
+      : at_(at), mounted_(::mount(source, at.c_str(), type, flags, nullptr) == 0) {}
+  MountedFolder(const MountedFolder&) = delete;
+  MountedFolder& operator=(const MountedFolder&) = delete;
+  ~MountedFolder() {
+    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+
+ private:
+  Path at_;
+  bool mounted_;
+};
+
+TEST_F(Files, TheCleanUpAtTheStartStaysOnTheStartFoldersOwnVolume) {
+  const Folder start(system_files(), folder.path() / path_of("start"));
+  const Folder office(system_files(), folder.path() / path_of("office"));
+  for (const char* subfolder : {"ld", "tmpfs", "bound"}) start.create_folder(subfolder);
+  office.create_folder("");
+  // Another office's folder bound into this one lies on the same device, but is a mount of its own.
+  const MountedFolder memory(start.locate("tmpfs"), "tmpfs", "tmpfs", 0);
+  const MountedFolder bound(start.locate("bound"), office.path().c_str(), nullptr, MS_BIND);
+  if (!memory.mounted() || !bound.mounted()) {
+    GTEST_SKIP() << "this user may not mount file systems: " << std::strerror(errno);
+  }
+  const std::string temporary = text_of(temporary_beside(path_of("a.dbf")));
+  for (const char* subfolder : {"ld", "tmpfs", "bound"}) {
+    write_file(start, fmt::format("{}/{}", subfolder, temporary), "left");
+  }
+
+  remove_abandoned_temporaries(start);
+  EXPECT_FALSE(start.has("ld/" + temporary));
+  EXPECT_TRUE(start.has("tmpfs/" + temporary));
+  EXPECT_TRUE(office.has(temporary));
+}
+#endif
 
 #ifdef _WIN32
 TEST_F(Files, ANameThatAnotherProgramHoldsForDeletionIsWaitedFor) {
