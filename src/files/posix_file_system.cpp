@@ -27,8 +27,10 @@
 namespace vemo {
 namespace {
 
-/// Set only for ENOSPC: whether the drive has run out of file entries rather than of space.
-std::string reason_for(int code, bool out_of_entries = false) {
+/// Our words for the failures that a file, a folder or a lock can meet; none for the rest.
+/// `out_of_entries` is set only for ENOSPC: whether the drive has run out of file entries rather
+/// than of space.
+std::optional<std::string_view> words_for(int code, bool out_of_entries = false) {
   switch (code) {
     case ENOENT:
       return "文件或目录不存在";
@@ -51,27 +53,79 @@ std::string reason_for(int code, bool out_of_entries = false) {
     case EISDIR:
       return "这是目录，不是文件";
     case EFBIG:
+    case EOVERFLOW:
       return "文件太大";
     case EIO:
       return "磁盘读写错误";
     case ENAMETOOLONG:
       return "文件名或路径太长";
+    case ENOLCK:
+      return "该磁盘不能锁定文件";
+    case EOPNOTSUPP:
+    case ENOSYS:
+    case EINVAL:
+      return "该磁盘或系统不支持这项操作";
+    case EAGAIN:
+      return "系统资源暂时不够，请稍后再试";
+    case EMFILE:
+      return "本程序打开的文件太多";
+    case ENFILE:
+      return "系统打开的文件太多";
+    case ENOMEM:
+      return "内存不够";
+    case ELOOP:
+      return "路径中的链接太多或指向自身";
+    case EXDEV:
+      return "不能在两个磁盘之间改名";
+    case ENXIO:
+    case ENODEV:
+      return "设备不存在或没有准备好";
+    case ENOMEDIUM:
+      return "驱动器中没有磁盘";
+    case ESTALE:
+      return "网络上的文件已失效，请重新打开";
+    case ETIMEDOUT:
+      return "网络连接超时";
+    case ENOTCONN:
+    case ECONNRESET:
+    case ECONNABORTED:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case EHOSTUNREACH:
+      return "网络连接中断";
+    case ENOTEMPTY:
+      return "目录不是空的";
+    case EMLINK:
+      return "文件的链接数已满";
+    case EINTR:
+      return "操作被中断";
     default:
-      return std::generic_category().message(code);
+      return std::nullopt;
   }
+}
+
+/// Where we have no words of our own, the system's, with its number.
+std::string reason_for(int code, bool out_of_entries = false) {
+  if (const std::optional<std::string_view> ours = words_for(code, out_of_entries)) {
+    return std::string(*ours);
+  }
+  return fmt::format("操作系统报告了错误（{}，系统错误号{}）",
+                     std::generic_category().message(code), code);
 }
 
 [[noreturn]] void fail(std::string_view action, const Path& path, int code = errno) {
   throw Error(code == ENOENT ? Fault::kFileMissing : Fault::kFileAccess,
-              fmt::format("无法{}{}：{}", action, text_of(path), reason_for(code)));
+              fmt::format("无法{}{}：{}", action, text_of(path), reason_for(code)))
+      .from_system(code);
 }
 
 /// As fail(), for changes that did not reach the medium: with the system's own words for it too,
 /// since they may say more than ours.
 [[noreturn]] void fail_to_store(const Path& path, int code = errno) {
-  const std::string ours = reason_for(code);
-  const std::string systems = std::generic_category().message(code);
-  const std::string reason = ours == systems ? ours : fmt::format("{}（{}）", ours, systems);
+  const std::optional<std::string_view> ours = words_for(code);
+  const std::string reason =
+      ours ? fmt::format("{}（{}）", *ours, std::generic_category().message(code))
+           : reason_for(code);
   throw Error(Fault::kFileAccess, fmt::format("无法写入{}：{}", text_of(path), reason))
       .from_system(code);
 }
@@ -82,7 +136,8 @@ std::string reason_for(int code, bool out_of_entries = false) {
   const bool out_of_entries = code == ENOSPC && ::statvfs(folder.c_str(), &status) == 0 &&
                               status.f_files > 0 && status.f_favail == 0;
   throw Error(code == ENOENT ? Fault::kFileMissing : Fault::kFileAccess,
-              fmt::format("无法写入{}：{}", text_of(shown), reason_for(code, out_of_entries)));
+              fmt::format("无法写入{}：{}", text_of(shown), reason_for(code, out_of_entries)))
+      .from_system(code);
 }
 
 class Descriptor {

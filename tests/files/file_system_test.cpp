@@ -106,6 +106,73 @@ TEST_F(Files, EachFailureGivesItsOwnReason) {
   for (const auto& [code, reason] : reasons) EXPECT_EQ(reason_for(code), reason) << code;
 }
 
+/// Whether `text` holds a letter of the Latin alphabet, as the system's English words do.
+bool has_latin_letters(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char byte) {
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
+  });
+}
+
+TEST_F(Files, ASystemFailureIsToldInOurWordsWithTheSystemsNumber) {
+  // The failures of a file, a folder or a lock on any volume, a network volume's included.
+  const auto errno_code = [](int value) { return std::error_code(value, std::generic_category()); };
+  const std::vector<std::error_code> codes = {
+      errno_code(EINVAL),
+      errno_code(EAGAIN),
+      errno_code(EMFILE),
+      errno_code(ENFILE),
+      errno_code(ELOOP),
+      errno_code(EXDEV),
+      errno_code(ETIMEDOUT),
+      errno_code(ENOMEM),
+      errno_code(ENOSYS),
+      errno_code(ENOLCK),
+      errno_code(EOPNOTSUPP),
+      errno_code(ENXIO),
+      errno_code(ENOTEMPTY),
+      errno_code(EINTR),
+      errno_code(ECONNRESET),
+      errno_code(EIO),
+#ifdef _WIN32
+      std::error_code(ERROR_NOT_SUPPORTED, std::system_category()),
+      std::error_code(ERROR_INVALID_FUNCTION, std::system_category()),
+      std::error_code(ERROR_INVALID_PARAMETER, std::system_category()),
+      std::error_code(ERROR_LOCK_FAILED, std::system_category()),
+      std::error_code(ERROR_TOO_MANY_OPEN_FILES, std::system_category()),
+      std::error_code(ERROR_NOT_SAME_DEVICE, std::system_category()),
+      std::error_code(ERROR_NETNAME_DELETED, std::system_category()),
+      std::error_code(ERROR_UNEXP_NET_ERR, std::system_category()),
+      std::error_code(ERROR_SEM_TIMEOUT, std::system_category()),
+      std::error_code(ERROR_NO_MEDIA_IN_DRIVE, std::system_category()),
+      std::error_code(ERROR_IO_DEVICE, std::system_category()),
+      std::error_code(ERROR_NOT_ENOUGH_MEMORY, std::system_category()),
+#else
+      errno_code(ESTALE),
+#endif
+  };
+  for (const std::error_code& code : codes) {
+    EXPECT_FALSE(has_latin_letters(reason_for(code))) << code << " " << reason_for(code);
+  }
+  // One that no file should meet still says in our words what it is, with the system's number.
+  EXPECT_THAT(reason_for(errno_code(EDOM)),
+              ::testing::AllOf(::testing::StartsWith("操作系统报告了错误（"),
+                               ::testing::EndsWith(fmt::format("，系统错误号{}）", EDOM))));
+
+  // The number that the clerk sees is the system's.
+  const Path too_long = folder.locate(std::string(300, 'x'));
+  try {
+    folder.files().read(too_long);
+    ADD_FAILURE() << "read a file whose name is too long";
+  } catch (const Error& error) {
+    EXPECT_EQ(error.what(), fmt::format("无法读取{}：文件名或路径太长", text_of(too_long)));
+#ifdef _WIN32
+    EXPECT_NE(error.system_code(), 0);
+#else
+    EXPECT_EQ(error.system_code(), ENAMETOOLONG);
+#endif
+  }
+}
+
 #ifndef _WIN32
 TEST_F(Files, AFileIsWhatReadingItGivesWhateverItsSizeSays) {
   // Both say that they are empty: one cannot be read at all, the other is not empty.
