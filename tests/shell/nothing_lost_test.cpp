@@ -135,9 +135,8 @@ TEST_P(NothingIsLost, WhicheverFileOperationFails) {
   const std::vector<FolderEntry> entries = office.lj.files().entries(office.lj.path());
   const std::size_t looked_for_leftovers =
       locked_at + 1 +
-      2 * std::count_if(entries.begin(), entries.end(), [](const FolderEntry& entry) {
-        return entry.kind == EntryKind::kFolder;
-      });
+      2 * std::count_if(entries.begin(), entries.end(),
+                        [](const FolderEntry& entry) { return entry.kind == EntryKind::kFolder; });
 
   for (std::size_t failing = 1; failing <= operations; ++failing) {
     SCOPED_TRACE(failing);
