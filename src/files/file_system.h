@@ -118,6 +118,10 @@ void remove_abandoned_temporaries_of(FileSystem& files, const Path& target) noex
 /// caller that makes several files asks it of each before it writes the first.
 bool is_too_long(const Path& file);
 
+/// Whether the system takes `name`, one name in a path, for a device rather than a file or a
+/// folder, whatever extension, blanks or dots follow it.
+bool names_a_device(std::string_view name);
+
 /// Why a call of the standard library failed, in words for the clerk. Its codes are C library error
 /// numbers or the system's own, as `error` says.
 std::string reason_for(const std::error_code& error);

@@ -502,6 +502,9 @@ class PosixFileSystem final : public FileSystem {
 
 std::string reason_for(const std::error_code& error) { return reason_for(error.value()); }
 
+// Devices have names of their own, under /dev.
+bool names_a_device(std::string_view /*name*/) { return false; }
+
 bool is_too_long(const Path& file) {
   std::error_code unknown;
   const std::string name = text_of(std::filesystem::absolute(file, unknown));

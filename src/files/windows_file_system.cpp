@@ -34,6 +34,7 @@
 
 #include "files/error.h"
 #include "files/file_system.h"
+#include "files/utf8.h"
 
 namespace vemo {
 namespace {
@@ -861,6 +862,19 @@ std::string reason_for(const std::error_code& error) {
   }
   return fmt::format("操作系统报告了错误（{}，系统错误号{}）",
                      std::generic_category().message(error.value()), error.value());
+}
+
+bool names_a_device(std::string_view name) {
+  // Windows reads a name up to its first dot, without the blanks at its end.
+  std::string stem = lower_case(name.substr(0, name.find('.')));
+  while (stem.ends_with(' ')) stem.pop_back();
+  static constexpr std::string_view kDevices[] = {"con", "prn", "aux", "nul", "conin$", "conout$"};
+  if (std::find(std::begin(kDevices), std::end(kDevices), stem) != std::end(kDevices)) return true;
+  if (!stem.starts_with("com") && !stem.starts_with("lpt")) return false;
+  const std::string_view number = std::string_view(stem).substr(3);
+  // The ports 1 to 9, and those that the system numbers with superscripts.
+  return (number.size() == 1 && number[0] >= '1' && number[0] <= '9') || number == "\u00b9" ||
+         number == "\u00b2" || number == "\u00b3";
 }
 
 bool is_too_long(const Path& file) {
