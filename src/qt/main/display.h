@@ -19,14 +19,16 @@
 
 namespace vemo {
 
+#if QT_CONFIG(xcb)
 /// Whether Qt can show windows through the Wayland server that the environment names: it needs
 /// the server's socket and a platform plugin of its own for it, which not every installation has.
 inline bool can_use_wayland() {
   const QByteArray name = qgetenv("WAYLAND_DISPLAY");
   if (name.isEmpty()) return false;
   std::filesystem::path socket(name.constData());
-  if (socket.is_relative())
+  if (socket.is_relative()) {
     socket = std::filesystem::path(qgetenv("XDG_RUNTIME_DIR").constData()) / socket;
+  }
   std::error_code unknown;
   if (!std::filesystem::exists(socket, unknown)) return false;
   for (const QString& folder : QCoreApplication::libraryPaths()) {
@@ -38,6 +40,7 @@ inline bool can_use_wayland() {
   }
   return false;
 }
+#endif
 
 /// Why the windows cannot be shown, or nothing if they can. Where only Wayland can show them, Qt is
 /// told to use it, as it would try X first.
