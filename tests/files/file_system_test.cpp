@@ -116,6 +116,11 @@ bool has_latin_letters(std::string_view text) {
 TEST_F(Files, ASystemFailureIsToldInOurWordsWithTheSystemsNumber) {
   // The failures of a file, a folder or a lock on any volume, a network volume's included.
   const auto errno_code = [](int value) { return std::error_code(value, std::generic_category()); };
+#ifdef _WIN32
+  const auto windows_code = [](DWORD value) {
+    return std::error_code(static_cast<int>(value), std::system_category());
+  };
+#endif
   const std::vector<std::error_code> codes = {
       errno_code(EINVAL),
       errno_code(EAGAIN),
@@ -134,18 +139,18 @@ TEST_F(Files, ASystemFailureIsToldInOurWordsWithTheSystemsNumber) {
       errno_code(ECONNRESET),
       errno_code(EIO),
 #ifdef _WIN32
-      std::error_code(ERROR_NOT_SUPPORTED, std::system_category()),
-      std::error_code(ERROR_INVALID_FUNCTION, std::system_category()),
-      std::error_code(ERROR_INVALID_PARAMETER, std::system_category()),
-      std::error_code(ERROR_LOCK_FAILED, std::system_category()),
-      std::error_code(ERROR_TOO_MANY_OPEN_FILES, std::system_category()),
-      std::error_code(ERROR_NOT_SAME_DEVICE, std::system_category()),
-      std::error_code(ERROR_NETNAME_DELETED, std::system_category()),
-      std::error_code(ERROR_UNEXP_NET_ERR, std::system_category()),
-      std::error_code(ERROR_SEM_TIMEOUT, std::system_category()),
-      std::error_code(ERROR_NO_MEDIA_IN_DRIVE, std::system_category()),
-      std::error_code(ERROR_IO_DEVICE, std::system_category()),
-      std::error_code(ERROR_NOT_ENOUGH_MEMORY, std::system_category()),
+      windows_code(ERROR_NOT_SUPPORTED),
+      windows_code(ERROR_INVALID_FUNCTION),
+      windows_code(ERROR_INVALID_PARAMETER),
+      windows_code(ERROR_LOCK_FAILED),
+      windows_code(ERROR_TOO_MANY_OPEN_FILES),
+      windows_code(ERROR_NOT_SAME_DEVICE),
+      windows_code(ERROR_NETNAME_DELETED),
+      windows_code(ERROR_UNEXP_NET_ERR),
+      windows_code(ERROR_SEM_TIMEOUT),
+      windows_code(ERROR_NO_MEDIA_IN_DRIVE),
+      windows_code(ERROR_IO_DEVICE),
+      windows_code(ERROR_NOT_ENOUGH_MEMORY),
 #else
       errno_code(ESTALE),
 #endif
@@ -159,16 +164,15 @@ TEST_F(Files, ASystemFailureIsToldInOurWordsWithTheSystemsNumber) {
                                ::testing::EndsWith(fmt::format("，系统错误号{}）", EDOM))));
 
   // The number that the clerk sees is the system's.
-  const Path too_long = folder.locate(std::string(300, 'x'));
   try {
-    folder.files().read(too_long);
-    ADD_FAILURE() << "read a file whose name is too long";
+    folder.files().read(folder.path());
+    ADD_FAILURE() << "read a folder as a file";
   } catch (const Error& error) {
-    EXPECT_EQ(error.what(), fmt::format("无法读取{}：文件名或路径太长", text_of(too_long)));
+    EXPECT_EQ(error.what(), fmt::format("无法读取{}：这是目录，不是文件", text_of(folder.path())));
 #ifdef _WIN32
     EXPECT_NE(error.system_code(), 0);
 #else
-    EXPECT_EQ(error.system_code(), ENAMETOOLONG);
+    EXPECT_EQ(error.system_code(), EISDIR);
 #endif
   }
 }
