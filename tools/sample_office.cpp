@@ -70,6 +70,7 @@ void set_parameters(const Folder& lj) {
 }  // namespace
 
 void write_sample_backups(const Folder& medium, std::size_t count) {
+  check_folder_name(medium.path());
   const Folder sources(system_files(), installation_sources());
   medium.files().create_folder(medium.path());
   Sample sample{.count = count};

@@ -40,17 +40,10 @@ std::string installed_name(std::string_view file) {
   return table_file(file.substr(0, file.size() - kTableSourceSuffix.size()));
 }
 
-/// Refuses, before anything is made, a start folder that Windows would name otherwise than it is
-/// given, since it drops blanks and dots at the end of a name, and one in which a file that is to
-/// be written, or its writer's temporary, would have a longer name than the system takes.
+/// Refuses, before anything is made, a start folder in which a file that is to be written, or its
+/// writer's temporary, would have a longer name than the system takes.
 void check_names(const Folder& lj, const std::vector<std::string>& files) {
-  for (const Path& step : lj.path()) {
-    const std::string name = text_of(step);
-    if (name != "." && name != ".." && (name.ends_with(' ') || name.ends_with('.'))) {
-      throw Error(Fault::kFileAccess,
-                  fmt::format("无法建立{}：目录名的末尾不能是空格或句点", text_of(lj.path())));
-    }
-  }
+  check_folder_name(lj.path());
   for (const std::string& file : files) {
     const Path target = lj.path() / path_of(installed_name(file));
     if (is_too_long(target) || is_too_long(temporary_beside(target))) {
@@ -74,6 +67,21 @@ bool install_file(const Folder& sources, std::string_view file, const Folder& lj
 }
 
 }  // namespace
+
+void check_folder_name(const Path& folder) {
+  for (const Path& step : folder) {
+    const std::string name = text_of(step);
+    if (name == "." || name == "..") continue;
+    if (name.ends_with(' ') || name.ends_with('.')) {
+      throw Error(Fault::kFileAccess,
+                  fmt::format("无法建立{}：目录名的末尾不能是空格或句点", text_of(folder)));
+    }
+    if (names_a_device(name)) {
+      throw Error(Fault::kFileAccess,
+                  fmt::format("无法建立{}：{}是设备名，不能用作目录名", text_of(folder), name));
+    }
+  }
+}
 
 Path installation_sources() {
   const Path installed = program_folder() / VEMO_INSTALLED_SOURCES;

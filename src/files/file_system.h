@@ -83,6 +83,9 @@ class FileSystem {
   /// Removes `file`, a temporary of a writer, unless a live writer holds it or it is no plain file;
   /// a link is never followed. Returns whether it was removed; a missing file was not.
   virtual bool remove_abandoned(const Path& file) = 0;
+  /// Whether `folder`, not followed if it is a link, lies on the volume that holds `start`: a
+  /// volume mounted inside a folder is one of its own.
+  virtual bool on_volume_of(const Path& folder, const Path& start) = 0;
   /// An existing folder is no failure.
   virtual void create_folder(const Path& folder) = 0;
   /// Returns once the renamings in `folder` are on the medium.
@@ -114,6 +117,10 @@ void remove_abandoned_temporaries_of(FileSystem& files, const Path& target) noex
 /// Whether `file` is a longer name than the system takes, as a whole or in one of its names: a
 /// caller that makes several files asks it of each before it writes the first.
 bool is_too_long(const Path& file);
+
+/// Whether the system takes `name`, one name in a path, for a device rather than a file or a
+/// folder, whatever extension, blanks or dots follow it.
+bool names_a_device(std::string_view name);
 
 /// Why a call of the standard library failed, in words for the clerk. Its codes are C library error
 /// numbers or the system's own, as `error` says.

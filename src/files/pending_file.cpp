@@ -91,11 +91,13 @@ void remove_abandoned_temporaries(const Folder& folder) {
     return;
   }
   remove_leftovers(files, folder.path(), entries);
-  // Only folders of its own: a link may lead to another office's folder.
+  // Only folders of its own: a link, or a volume mounted in the start folder, may hold another
+  // office's files.
   for (const FolderEntry& entry : entries) {
     if (entry.kind != EntryKind::kFolder) continue;
     const Path subfolder = folder.path() / path_of(entry.name);
     try {
+      if (!files.on_volume_of(subfolder, folder.path())) continue;
       remove_leftovers(files, subfolder, files.entries(subfolder));
     } catch (const Error&) {
       // An unreadable folder keeps its leftovers; the others go.

@@ -7,12 +7,14 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -25,8 +27,10 @@
 namespace vemo {
 namespace {
 
-/// Set only for ENOSPC: whether the drive has run out of file entries rather than of space.
-std::string reason_for(int code, bool out_of_entries = false) {
+/// Our words for the failures that a file, a folder or a lock can meet; none for the rest.
+/// `out_of_entries` is set only for ENOSPC: whether the drive has run out of file entries rather
+/// than of space.
+std::optional<std::string_view> words_for(int code, bool out_of_entries = false) {
   switch (code) {
     case ENOENT:
       return "文件或目录不存在";
@@ -49,27 +53,79 @@ std::string reason_for(int code, bool out_of_entries = false) {
     case EISDIR:
       return "这是目录，不是文件";
     case EFBIG:
+    case EOVERFLOW:
       return "文件太大";
     case EIO:
       return "磁盘读写错误";
     case ENAMETOOLONG:
       return "文件名或路径太长";
+    case ENOLCK:
+      return "该磁盘不能锁定文件";
+    case EOPNOTSUPP:
+    case ENOSYS:
+    case EINVAL:
+      return "该磁盘或系统不支持这项操作";
+    case EAGAIN:
+      return "系统资源暂时不够，请稍后再试";
+    case EMFILE:
+      return "本程序打开的文件太多";
+    case ENFILE:
+      return "系统打开的文件太多";
+    case ENOMEM:
+      return "内存不够";
+    case ELOOP:
+      return "路径中的链接太多或指向自身";
+    case EXDEV:
+      return "不能在两个磁盘之间改名";
+    case ENXIO:
+    case ENODEV:
+      return "设备不存在或没有准备好";
+    case ENOMEDIUM:
+      return "驱动器中没有磁盘";
+    case ESTALE:
+      return "网络上的文件已失效，请重新打开";
+    case ETIMEDOUT:
+      return "网络连接超时";
+    case ENOTCONN:
+    case ECONNRESET:
+    case ECONNABORTED:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case EHOSTUNREACH:
+      return "网络连接中断";
+    case ENOTEMPTY:
+      return "目录不是空的";
+    case EMLINK:
+      return "文件的链接数已满";
+    case EINTR:
+      return "操作被中断";
     default:
-      return std::generic_category().message(code);
+      return std::nullopt;
   }
+}
+
+/// Where we have no words of our own, the system's, with its number.
+std::string reason_for(int code, bool out_of_entries = false) {
+  if (const std::optional<std::string_view> ours = words_for(code, out_of_entries)) {
+    return std::string(*ours);
+  }
+  return fmt::format("操作系统报告了错误（{}，系统错误号{}）",
+                     std::generic_category().message(code), code);
 }
 
 [[noreturn]] void fail(std::string_view action, const Path& path, int code = errno) {
   throw Error(code == ENOENT ? Fault::kFileMissing : Fault::kFileAccess,
-              fmt::format("无法{}{}：{}", action, text_of(path), reason_for(code)));
+              fmt::format("无法{}{}：{}", action, text_of(path), reason_for(code)))
+      .from_system(code);
 }
 
 /// As fail(), for changes that did not reach the medium: with the system's own words for it too,
 /// since they may say more than ours.
 [[noreturn]] void fail_to_store(const Path& path, int code = errno) {
-  const std::string ours = reason_for(code);
-  const std::string systems = std::generic_category().message(code);
-  const std::string reason = ours == systems ? ours : fmt::format("{}（{}）", ours, systems);
+  const std::optional<std::string_view> ours = words_for(code);
+  const std::string reason =
+      ours ? fmt::format("{}（{}）", *ours, std::generic_category().message(code))
+           : reason_for(code);
   throw Error(Fault::kFileAccess, fmt::format("无法写入{}：{}", text_of(path), reason))
       .from_system(code);
 }
@@ -80,7 +136,8 @@ std::string reason_for(int code, bool out_of_entries = false) {
   const bool out_of_entries = code == ENOSPC && ::statvfs(folder.c_str(), &status) == 0 &&
                               status.f_files > 0 && status.f_favail == 0;
   throw Error(code == ENOENT ? Fault::kFileMissing : Fault::kFileAccess,
-              fmt::format("无法写入{}：{}", text_of(shown), reason_for(code, out_of_entries)));
+              fmt::format("无法写入{}：{}", text_of(shown), reason_for(code, out_of_entries)))
+      .from_system(code);
 }
 
 class Descriptor {
@@ -178,6 +235,21 @@ bool still_named(int file, const Path& path) {
   struct stat named {};
   return ::fstat(file, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
          same_file(opened, named);
+}
+
+/// Where a file lies: the mount that holds it, where the system numbers mounts, and its device.
+struct Mount {
+  bool has_id = false;
+  std::uint64_t id = 0;
+  dev_t device = 0;
+};
+
+Mount mount_of(const Path& path, int flags) {
+  struct statx status {};
+  if (::statx(AT_FDCWD, path.c_str(), flags, STATX_MNT_ID, &status) != 0) fail("读取", path);
+  return {.has_id = (status.stx_mask & STATX_MNT_ID) != 0,
+          .id = status.stx_mnt_id,
+          .device = makedev(status.stx_dev_major, status.stx_dev_minor)};
 }
 
 /// Locks `file`, a new temporary of this writer's at `path`, for as long as it is open: an open
@@ -392,6 +464,14 @@ class PosixFileSystem final : public FileSystem {
     return false;
   }
 
+  bool on_volume_of(const Path& folder, const Path& start) override {
+    const Mount inside = mount_of(folder, AT_SYMLINK_NOFOLLOW);
+    const Mount outside = mount_of(start, 0);
+    // A folder bound into another of the same device is a mount of its own all the same.
+    if (inside.has_id && outside.has_id) return inside.id == outside.id;
+    return inside.device == outside.device;
+  }
+
   void create_folder(const Path& folder) override {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -421,6 +501,9 @@ class PosixFileSystem final : public FileSystem {
 }  // namespace
 
 std::string reason_for(const std::error_code& error) { return reason_for(error.value()); }
+
+// Devices have names of their own, under /dev.
+bool names_a_device(std::string_view /*name*/) { return false; }
 
 bool is_too_long(const Path& file) {
   std::error_code unknown;

@@ -69,6 +69,10 @@ bool WatchedFileSystem::remove_abandoned(const Path& file) {
   return after_watching(FileOperation::kRemove, file).remove_abandoned(file);
 }
 
+bool WatchedFileSystem::on_volume_of(const Path& folder, const Path& start) {
+  return after_watching(FileOperation::kList, folder).on_volume_of(folder, start);
+}
+
 void WatchedFileSystem::create_folder(const Path& folder) {
   after_watching(FileOperation::kCreateFolder, folder).create_folder(folder);
 }

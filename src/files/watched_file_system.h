@@ -39,6 +39,7 @@ class WatchedFileSystem : public FileSystem {
   std::vector<std::string> list(const Path& folder) override;
   std::vector<FolderEntry> entries(const Path& folder) override;
   bool remove_abandoned(const Path& file) override;
+  bool on_volume_of(const Path& folder, const Path& start) override;
   void create_folder(const Path& folder) override;
   void flush_folder(const Path& folder) override;
   std::uint64_t free_bytes(const Path& folder) override;

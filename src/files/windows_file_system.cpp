@@ -34,6 +34,7 @@
 
 #include "files/error.h"
 #include "files/file_system.h"
+#include "files/utf8.h"
 
 namespace vemo {
 namespace {
@@ -79,7 +80,8 @@ std::string system_message(DWORD code) {
   return message.empty() ? fmt::format("系统错误{}", code) : text_of(Path(message));
 }
 
-std::string reason_for_code(DWORD code) {
+/// Our words for the failures that a file, a folder or a lock can meet; none for the rest.
+std::optional<std::string_view> words_for(DWORD code) {
   switch (code) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
@@ -92,6 +94,7 @@ std::string reason_for_code(DWORD code) {
     case ERROR_WRITE_PROTECT:
       return "磁盘写保护";
     case ERROR_ACCESS_DENIED:
+    case ERROR_NETWORK_ACCESS_DENIED:
       return "没有权限";
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
@@ -113,10 +116,48 @@ std::string reason_for_code(DWORD code) {
     case ERROR_READ_FAULT:
     case ERROR_WRITE_FAULT:
     case ERROR_SECTOR_NOT_FOUND:
+    case ERROR_IO_DEVICE:
       return "磁盘读写错误";
+    case ERROR_LOCK_FAILED:
+      return "该磁盘不能锁定文件";
+    case ERROR_NOT_SUPPORTED:
+    case ERROR_INVALID_FUNCTION:
+    case ERROR_INVALID_PARAMETER:
+      return "该磁盘或系统不支持这项操作";
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return "本程序打开的文件太多";
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+    case ERROR_NO_SYSTEM_RESOURCES:
+      return "内存或系统资源不够";
+    case ERROR_CANT_RESOLVE_FILENAME:
+      return "路径中的链接太多或指向自身";
+    case ERROR_NOT_SAME_DEVICE:
+      return "不能在两个磁盘之间改名";
+    case ERROR_DEV_NOT_EXIST:
+      return "设备不存在或没有准备好";
+    case ERROR_NO_MEDIA_IN_DRIVE:
+      return "驱动器中没有磁盘";
+    case ERROR_SEM_TIMEOUT:
+      return "网络连接超时";
+    case ERROR_NETNAME_DELETED:
+    case ERROR_UNEXP_NET_ERR:
+    case ERROR_NETWORK_UNREACHABLE:
+    case ERROR_CONNECTION_ABORTED:
+      return "网络连接中断";
+    case ERROR_DIR_NOT_EMPTY:
+      return "目录不是空的";
+    case ERROR_OPERATION_ABORTED:
+      return "操作被中断";
     default:
-      return system_message(code);
+      return std::nullopt;
   }
+}
+
+/// Where we have no words of our own, the system's, with its number.
+std::string reason_for_code(DWORD code) {
+  if (const std::optional<std::string_view> ours = words_for(code)) return std::string(*ours);
+  return fmt::format("操作系统报告了错误（{}，系统错误号{}）", system_message(code), code);
 }
 
 bool is_missing(DWORD code) {
@@ -126,15 +167,16 @@ bool is_missing(DWORD code) {
 
 [[noreturn]] void fail(std::string_view action, const Path& path, DWORD code = GetLastError()) {
   throw Error(is_missing(code) ? Fault::kFileMissing : Fault::kFileAccess,
-              fmt::format("无法{}{}：{}", action, text_of(path), reason_for_code(code)));
+              fmt::format("无法{}{}：{}", action, text_of(path), reason_for_code(code)))
+      .from_system(code);
 }
 
 /// As fail(), for changes that did not reach the medium: with the system's own words for it too,
 /// since they may say more than ours.
 [[noreturn]] void fail_to_store(const Path& path, DWORD code = GetLastError()) {
-  const std::string ours = reason_for_code(code);
-  const std::string systems = system_message(code);
-  const std::string reason = ours == systems ? ours : fmt::format("{}（{}）", ours, systems);
+  const std::optional<std::string_view> ours = words_for(code);
+  const std::string reason =
+      ours ? fmt::format("{}（{}）", *ours, system_message(code)) : reason_for_code(code);
   throw Error(Fault::kFileAccess, fmt::format("无法写入{}：{}", text_of(path), reason))
       .from_system(code);
 }
@@ -149,8 +191,11 @@ bool is_missing(const std::error_code& error) {
 }
 
 [[noreturn]] void fail(std::string_view action, const Path& path, const std::error_code& error) {
-  throw Error(is_missing(error) ? Fault::kFileMissing : Fault::kFileAccess,
-              fmt::format("无法{}{}：{}", action, text_of(path), reason_for(error)));
+  const Error failure(is_missing(error) ? Fault::kFileMissing : Fault::kFileAccess,
+                      fmt::format("无法{}{}：{}", action, text_of(path), reason_for(error)));
+  // A C library number that the program worked out itself is no code of the system's.
+  if (error.category() == std::generic_category()) throw failure;
+  throw failure.from_system(error.value());
 }
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -643,6 +688,19 @@ std::vector<FolderEntry> entries_of(const Path& folder) {
   return entries;
 }
 
+/// The serial number of the volume that holds `path`, opened with `flags` beside those that a
+/// folder needs.
+DWORD volume_of(const Path& path, DWORD flags) {
+  const HANDLE opened =
+      CreateFileW(long_form(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) fail("读取", path, Handle::reason_of_failed_open(path));
+  const Handle held(opened);
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!GetFileInformationByHandle(held.get(), &information)) fail("读取", path);
+  return information.dwVolumeSerialNumber;
+}
+
 class WindowsLock final : public FolderLock {
  public:
   explicit WindowsLock(const Path& file)
@@ -730,6 +788,10 @@ class WindowsFileSystem final : public FileSystem {
     return true;
   }
 
+  bool on_volume_of(const Path& folder, const Path& start) override {
+    return volume_of(folder, FILE_FLAG_OPEN_REPARSE_POINT) == volume_of(start, 0);
+  }
+
   void create_folder(const Path& folder) override {
     const std::error_code error = made_folders(long_form(folder));
     if (error) fail("建立", folder, error);
@@ -779,11 +841,40 @@ std::string reason_for(const std::error_code& error) {
       {EFBIG, ERROR_FILE_TOO_LARGE},
       {EIO, ERROR_CRC},
       {ENAMETOOLONG, ERROR_FILENAME_EXCED_RANGE},
+      {EINVAL, ERROR_INVALID_PARAMETER},
+      {ENOSYS, ERROR_NOT_SUPPORTED},
+      {EOPNOTSUPP, ERROR_NOT_SUPPORTED},
+      {ENOLCK, ERROR_LOCK_FAILED},
+      {EMFILE, ERROR_TOO_MANY_OPEN_FILES},
+      {ENFILE, ERROR_TOO_MANY_OPEN_FILES},
+      {ENOMEM, ERROR_NOT_ENOUGH_MEMORY},
+      {EAGAIN, ERROR_NO_SYSTEM_RESOURCES},
+      {ELOOP, ERROR_CANT_RESOLVE_FILENAME},
+      {EXDEV, ERROR_NOT_SAME_DEVICE},
+      {ENXIO, ERROR_DEV_NOT_EXIST},
+      {ETIMEDOUT, ERROR_SEM_TIMEOUT},
+      {ECONNRESET, ERROR_NETNAME_DELETED},
+      {ENOTEMPTY, ERROR_DIR_NOT_EMPTY},
+      {EINTR, ERROR_OPERATION_ABORTED},
   };
   for (const auto& [number, code] : kSame) {
     if (number == error.value()) return reason_for_code(code);
   }
-  return std::generic_category().message(error.value());
+  return fmt::format("操作系统报告了错误（{}，系统错误号{}）",
+                     std::generic_category().message(error.value()), error.value());
+}
+
+bool names_a_device(std::string_view name) {
+  // Windows reads a name up to its first dot, without the blanks at its end.
+  std::string stem = lower_case(name.substr(0, name.find('.')));
+  while (stem.ends_with(' ')) stem.pop_back();
+  static constexpr std::string_view kDevices[] = {"con", "prn", "aux", "nul", "conin$", "conout$"};
+  if (std::find(std::begin(kDevices), std::end(kDevices), stem) != std::end(kDevices)) return true;
+  if (!stem.starts_with("com") && !stem.starts_with("lpt")) return false;
+  const std::string_view number = std::string_view(stem).substr(3);
+  // The ports 1 to 9, and those that the system numbers with superscripts.
+  return (number.size() == 1 && number[0] >= '1' && number[0] <= '9') || number == "\u00b9" ||
+         number == "\u00b2" || number == "\u00b3";
 }
 
 bool is_too_long(const Path& file) {

@@ -3,6 +3,7 @@
 #include <fmt/chrono.h>
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <ctime>
 #include <utility>
 
@@ -30,6 +31,14 @@ constexpr std::size_t kLongestName = 10;
 constexpr int kMostDecimals = 18;
 constexpr int kCurrencyDecimals = 4;
 
+/// A text field wider than 255 bytes keeps the high byte of its width where a number keeps its
+/// decimals, as FoxPro and its kin write it. Other writers leave a stray byte there in a narrow
+/// text field, which the record size tells apart.
+std::size_t wide_width_of(const Field& field, std::string_view descriptor) {
+  if (field.type != 'C') return field.width;
+  return field.width + (std::size_t{static_cast<unsigned char>(descriptor[kDecimalsOffset])} << 8U);
+}
+
 Field parse_descriptor(std::string_view descriptor) {
   const std::string_view name = descriptor.substr(0, kTypeOffset);
   Field field{.name = GbkView::of_bytes(name.substr(0, name.find('\0'))).trimmed().utf8(),
@@ -40,6 +49,13 @@ Field parse_descriptor(std::string_view descriptor) {
   if (field.type == 'I') field.decimals = 0;
   if (field.type == 'Y') field.decimals = kCurrencyDecimals;
   return field;
+}
+
+/// With the deletion mark.
+std::size_t record_size_of(const Fields& fields) {
+  std::size_t size = 1;
+  for (const Field& field : fields) size += field.width;
+  return size;
 }
 
 bool is_sound(const Field& field) {
@@ -54,8 +70,10 @@ std::string descriptor_for(const Field& field) {
   std::string descriptor(name.view().left(kLongestName).bytes());
   descriptor.resize(kDescriptorSize, '\0');
   descriptor[kTypeOffset] = field.type;
-  descriptor[kWidthOffset] = static_cast<char>(field.width);
-  descriptor[kDecimalsOffset] = static_cast<char>(field.decimals);
+  descriptor[kWidthOffset] = static_cast<char>(field.width & 0xFFU);
+  // A text field wider than 255 bytes as FoxPro writes it.
+  const bool wide = field.type == 'C' && field.width > 0xFFU;
+  descriptor[kDecimalsOffset] = static_cast<char>(wide ? field.width >> 8U : field.decimals);
   return descriptor;
 }
 
@@ -72,16 +90,27 @@ DbfHeader parse_dbf_header(const std::string& file, std::string_view bytes, Tabl
   const std::size_t record_size = from_little_endian(bytes.substr(kRecordSizeOffset, 2));
 
   Fields fields;
+  Fields wide_fields;
   std::size_t at = kPrefixSize;
   for (; at < bytes.size() && bytes[at] != kDescriptorsEnd; at += kDescriptorSize) {
     if (at + kDescriptorSize > bytes.size()) break;
-    fields.push_back(parse_descriptor(bytes.substr(at, kDescriptorSize)));
-    if (!is_sound(fields.back())) {
+    const std::string_view descriptor = bytes.substr(at, kDescriptorSize);
+    fields.push_back(parse_descriptor(descriptor));
+    wide_fields.push_back(fields.back());
+    wide_fields.back().width = wide_width_of(fields.back(), descriptor);
+    if (!is_sound(fields.back()) && !is_sound(wide_fields.back())) {
       throw damaged(fmt::format("第{}个字段的说明不成立", fields.size()));
     }
   }
   if (at >= bytes.size() || bytes[at] != kDescriptorsEnd) throw no_table();
   if (fields.empty()) throw damaged("表中没有字段");
+  if (record_size_of(fields) != record_size && record_size_of(wide_fields) == record_size) {
+    fields = std::move(wide_fields);
+  }
+  const auto unsound = std::find_if_not(fields.begin(), fields.end(), is_sound);
+  if (unsound != fields.end()) {
+    throw damaged(fmt::format("第{}个字段的说明不成立", unsound - fields.begin() + 1));
+  }
   // The records begin where the header size says. Tables of version 30 and its kin keep the path
   // of their database in 263 bytes behind the 0D, and some writers leave a byte or two of their
   // own there and count them: whatever stands between the 0D and the first record is padding.

@@ -1,6 +1,7 @@
 #include "common/installation.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "common/table_definition.h"
@@ -71,20 +72,50 @@ TEST(LongFolders, StartFoldersAndSamplesOfAnyLengthAreWhole) {
   }
 }
 
-TEST(LongFolders, AStartFolderThatCannotBeNamedIsRefusedBeforeAnythingIsMade) {
+TEST(LongFolders, AFolderThatCannotBeNamedIsRefusedBeforeAnythingIsMade) {
   const TemporaryFolder base;
+  const std::string trailing = "：目录名的末尾不能是空格或句点";
   const std::pair<std::string, std::string> refused[] = {
-      {"trailing ", "：目录名的末尾不能是空格或句点"},
-      {"trailing.", "：目录名的末尾不能是空格或句点"},
-      {"inner./start", "：目录名的末尾不能是空格或句点"},
+      {"trailing ", trailing},
+      {"trailing.", trailing},
+      {"inner./start", trailing},
+#ifdef _WIN32
+      // Windows takes these for devices, whatever follows the name, and in any folder of a path.
+      {"CON", "：CON是设备名，不能用作目录名"},
+      {"nul", "：nul是设备名，不能用作目录名"},
+      {"AUX.dbf", "：AUX.dbf是设备名，不能用作目录名"},
+      {"Com1", "：Com1是设备名，不能用作目录名"},
+      {"LPT1.txt", "：LPT1.txt是设备名，不能用作目录名"},
+      {"prn .x.y", "：prn .x.y是设备名，不能用作目录名"},
+      {"com\u00b9", "：com\u00b9是设备名，不能用作目录名"},
+      {"CONOUT$", "：CONOUT$是设备名，不能用作目录名"},
+      {"lpt9/start", "：lpt9是设备名，不能用作目录名"},
+#endif
       {std::string(256, 'n'), "：文件名或路径太长"},
   };
-  for (const auto& [name, reason] : refused) {
+  // Both tools that make folders refuse the same names; the samples write only short ones.
+  const std::pair<std::string, std::function<void(const Folder&)>> tools[] = {
+      {"vemo-install", [](const Folder& start) { install(installation_sources(), start); }},
+      {"vemo-sample", [](const Folder& medium) { write_sample_backups(medium, 1); }},
+  };
+  for (const auto& [tool, make] : tools) {
+    for (const auto& [name, reason] : refused) {
+      if (tool == "vemo-sample" && reason != trailing && !reason.ends_with("不能用作目录名"))
+        continue;
+      SCOPED_TRACE(tool + " " + name);
+      const Folder start(system_files(), base.path() / path_of(name));
+      EXPECT_THAT(error_of([&] { make(start); }),
+                  testing::AllOf(testing::StartsWith("无法"), testing::EndsWith(reason)))
+          << name;
+      EXPECT_THAT(base.files().list(base.path()), IsEmpty()) << name;
+    }
+  }
+  // Names that only begin or end like a device's are folders like any other.
+  for (const char* name : {"CONSOLE", "COM10", "LPT", "NULL.dbf", "aux_1", "x.CON", "COM0"}) {
+    SCOPED_TRACE(name);
     const Folder start(system_files(), base.path() / path_of(name));
-    EXPECT_THAT(error_of([&] { install(installation_sources(), start); }),
-                testing::AllOf(testing::StartsWith("无法"), testing::EndsWith(reason)))
-        << name;
-    EXPECT_THAT(base.files().list(base.path()), IsEmpty()) << name;
+    EXPECT_NO_THROW(install(installation_sources(), start, Durability::kWorkFile));
+    EXPECT_TRUE(start.has("data.dbf"));
   }
 }
 

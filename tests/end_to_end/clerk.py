@@ -295,7 +295,8 @@ def refuses_without_a_display(programs, office):
         if name not in ("DISPLAY", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY")
     }
     for command in (["vemo"], ["vemo-run", "m10"]):
-        for display in ({}, {"DISPLAY": f":{unused}"}):
+        # A Wayland server named, but none that this installation of Qt can show windows on.
+        for display in ({}, {"DISPLAY": f":{unused}"}, {"WAYLAND_DISPLAY": f"wayland-{unused}"}):
             ended = subprocess.run(
                 [programs / command[0], *command[1:]],
                 cwd=office,

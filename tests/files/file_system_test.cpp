@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,6 +26,7 @@
 #else
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -102,6 +104,77 @@ TEST_F(Files, EachFailureGivesItsOwnReason) {
 #endif
   };
   for (const auto& [code, reason] : reasons) EXPECT_EQ(reason_for(code), reason) << code;
+}
+
+/// Whether `text` holds a letter of the Latin alphabet, as the system's English words do.
+bool has_latin_letters(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char byte) {
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
+  });
+}
+
+TEST_F(Files, ASystemFailureIsToldInOurWordsWithTheSystemsNumber) {
+  // The failures of a file, a folder or a lock on any volume, a network volume's included.
+  const auto errno_code = [](int value) { return std::error_code(value, std::generic_category()); };
+#ifdef _WIN32
+  const auto windows_code = [](DWORD value) {
+    return std::error_code(static_cast<int>(value), std::system_category());
+  };
+#endif
+  const std::vector<std::error_code> codes = {
+      errno_code(EINVAL),
+      errno_code(EAGAIN),
+      errno_code(EMFILE),
+      errno_code(ENFILE),
+      errno_code(ELOOP),
+      errno_code(EXDEV),
+      errno_code(ETIMEDOUT),
+      errno_code(ENOMEM),
+      errno_code(ENOSYS),
+      errno_code(ENOLCK),
+      errno_code(EOPNOTSUPP),
+      errno_code(ENXIO),
+      errno_code(ENOTEMPTY),
+      errno_code(EINTR),
+      errno_code(ECONNRESET),
+      errno_code(EIO),
+#ifdef _WIN32
+      windows_code(ERROR_NOT_SUPPORTED),
+      windows_code(ERROR_INVALID_FUNCTION),
+      windows_code(ERROR_INVALID_PARAMETER),
+      windows_code(ERROR_LOCK_FAILED),
+      windows_code(ERROR_TOO_MANY_OPEN_FILES),
+      windows_code(ERROR_NOT_SAME_DEVICE),
+      windows_code(ERROR_NETNAME_DELETED),
+      windows_code(ERROR_UNEXP_NET_ERR),
+      windows_code(ERROR_SEM_TIMEOUT),
+      windows_code(ERROR_NO_MEDIA_IN_DRIVE),
+      windows_code(ERROR_IO_DEVICE),
+      windows_code(ERROR_NOT_ENOUGH_MEMORY),
+#else
+      errno_code(ESTALE),
+#endif
+  };
+  for (const std::error_code& code : codes) {
+    EXPECT_FALSE(has_latin_letters(reason_for(code))) << code << " " << reason_for(code);
+  }
+  // One that no file should meet still says in our words what it is, with the system's number.
+  EXPECT_THAT(reason_for(errno_code(EDOM)),
+              ::testing::AllOf(::testing::StartsWith("操作系统报告了错误（"),
+                               ::testing::EndsWith(fmt::format("，系统错误号{}）", EDOM))));
+
+  // The number that the clerk sees is the system's.
+  try {
+    folder.files().read(folder.path());
+    ADD_FAILURE() << "read a folder as a file";
+  } catch (const Error& error) {
+    EXPECT_EQ(error.what(), fmt::format("无法读取{}：这是目录，不是文件", text_of(folder.path())));
+#ifdef _WIN32
+    EXPECT_NE(error.system_code(), 0);
+#else
+    EXPECT_EQ(error.system_code(), EISDIR);
+#endif
+  }
 }
 
 #ifndef _WIN32
@@ -313,6 +386,47 @@ TEST_F(Files, TheCleanUpAtTheStartStaysInItsFolderAndGoesPastWhatItCannotRemove)
   }
   RecordProperty("linked", linked ? "yes" : "no");
 }
+
+#ifndef _WIN32
+/// A file system mounted at a folder for as long as it lives.
+class MountedFolder {
+ public:
+  MountedFolder(const Path& at, const char* source, const char* type, unsigned long flags)
+      : at_(at), mounted_(::mount(source, at.c_str(), type, flags, nullptr) == 0) {}
+  MountedFolder(const MountedFolder&) = delete;
+  MountedFolder& operator=(const MountedFolder&) = delete;
+  ~MountedFolder() {
+    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+
+ private:
+  Path at_;
+  bool mounted_;
+};
+
+TEST_F(Files, TheCleanUpAtTheStartStaysOnTheStartFoldersOwnVolume) {
+  const Folder start(system_files(), folder.path() / path_of("start"));
+  const Folder office(system_files(), folder.path() / path_of("office"));
+  for (const char* subfolder : {"ld", "tmpfs", "bound"}) start.create_folder(subfolder);
+  office.create_folder("");
+  // Another office's folder bound into this one lies on the same device, but is a mount of its own.
+  const MountedFolder memory(start.locate("tmpfs"), "tmpfs", "tmpfs", 0);
+  const MountedFolder bound(start.locate("bound"), office.path().c_str(), nullptr, MS_BIND);
+  if (!memory.mounted() || !bound.mounted()) {
+    GTEST_SKIP() << "this user may not mount file systems: " << std::strerror(errno);
+  }
+  const std::string temporary = text_of(temporary_beside(path_of("a.dbf")));
+  for (const char* subfolder : {"ld", "tmpfs", "bound"}) {
+    write_file(start, fmt::format("{}/{}", subfolder, temporary), "left");
+  }
+
+  remove_abandoned_temporaries(start);
+  EXPECT_FALSE(start.has("ld/" + temporary));
+  EXPECT_TRUE(start.has("tmpfs/" + temporary));
+  EXPECT_TRUE(office.has(temporary));
+}
+#endif
 
 #ifdef _WIN32
 TEST_F(Files, ANameThatAnotherProgramHoldsForDeletionIsWaitedFor) {

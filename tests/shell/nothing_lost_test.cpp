@@ -130,12 +130,13 @@ TEST_P(NothingIsLost, WhicheverFileOperationFails) {
   note_state();
   ASSERT_EQ(sound.size(), GetParam().changes + 1);
   // Once it holds the lock, the program looks for what killed writers left in the start folder and
-  // each of its subfolders. A failure there leaves the leftovers for the next start.
+  // each of its subfolders, asking of each whether it is on the start folder's volume before it
+  // lists it. A failure there leaves the leftovers for the next start.
   const std::vector<FolderEntry> entries = office.lj.files().entries(office.lj.path());
   const std::size_t looked_for_leftovers =
-      locked_at + 1 + std::count_if(entries.begin(), entries.end(), [](const FolderEntry& entry) {
-        return entry.kind == EntryKind::kFolder;
-      });
+      locked_at + 1 +
+      2 * std::count_if(entries.begin(), entries.end(),
+                        [](const FolderEntry& entry) { return entry.kind == EntryKind::kFolder; });
 
   for (std::size_t failing = 1; failing <= operations; ++failing) {
     SCOPED_TRACE(failing);

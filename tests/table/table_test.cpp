@@ -95,6 +95,43 @@ open(sys.argv[1], 'wb').write(
   EXPECT_THAT(all_of(writer.commit()), ElementsAre("11|20170|7.50", "||0.00"));
 }
 
+TEST_F(Tables, ReadsATextFieldWiderThan255BytesAsFoxProWritesIt) {
+  // NOTE is 300 bytes wide: 44 in its width, 1 in the byte of the decimals. In the other table the
+  // writer left a stray byte there, which the record size shows to be none of NOTE's width.
+  python(R"(import struct, sys
+def table(name, high, width):
+  fields = [(b'CODE', b'C', 2, 0), (b'NOTE', b'C', width % 256, high), (b'PAY', b'N', 6, 2)]
+  rows = [b'A1' + '统计'.encode('gbk').ljust(width - 1, b' ') + b'x' + b'  1.50',
+          b'B2' + b' ' * width + b' -2.00']
+  head = b''.join(struct.pack('<11sc4xBB14x', *f) for f in fields) + b'\r'
+  open(sys.argv[1] + '/' + name, 'wb').write(
+      struct.pack('<B3xIHH20x', 0x03, 2, 32 + len(head), 9 + width) + head +
+      b''.join(b' ' + row for row in rows) + b'\x1a')
+table('wide.dbf', 1, 300)
+table('stray.dbf', 7, 44))",
+         folder.path());
+  for (const auto& [name, width] : {std::pair{"wide", 300U}, std::pair{"stray", 44U}}) {
+    SCOPED_TRACE(name);
+    const Table theirs(folder, name);
+    EXPECT_EQ(theirs.field("note").width, width);
+    EXPECT_THAT(rows_of(theirs, theirs.records(), "code pay"), ElementsAre("A1|1.50", "B2|-2.00"));
+    EXPECT_EQ(theirs[0].text(theirs.field("note")).utf8(),
+              "统计" + std::string(width - 5, ' ') + "x");
+  }
+
+  // Written again, it is what FoxPro's readers take, and what this program reads back.
+  const Table theirs(folder, "wide");
+  TableWriter writer(folder, "copy", theirs.schema(), Durability::kWorkFile);
+  writer.add_by_name(theirs.schema(), theirs.records());
+  const Table copy = writer.commit();
+  EXPECT_EQ(copy[0].text(copy.field("note")).utf8(), theirs[0].text(theirs.field("note")).utf8());
+  EXPECT_EQ(python("import sys, dbfread\n"
+                   "t = dbfread.DBF(sys.argv[1])\n"
+                   "print([(f.name, f.length) for f in t.fields], [len(r['NOTE']) for r in t])\n",
+                   folder.locate("copy.dbf")),
+            "[('CODE', 2), ('NOTE', 300), ('PAY', 6)] [298, 0]\n");
+}
+
 TEST_F(Tables, ReadsBinaryNumbersExactlyAndRefusesAMemoWhereOneIsRead) {
   python(R"(import struct, sys
 fields = [(b'CODE', b'I', 4, 0), (b'PAY', b'B', 8, 2), (b'CASH', b'Y', 8, 4), (b'NAME', b'M', 4, 0)]
