@@ -152,15 +152,17 @@ TEST_F(Files, AFaultOutsideTheFilesThatItReadsStillEndsTheProgram) {
   write_file(folder, "t.dbf", std::string(4 * page, 'x'));
   write_file(folder, "u.dbf", std::string(4 * page, 'x'));
   const std::shared_ptr<const FileContents> guarded = folder.read("t.dbf");
-  EXPECT_EXIT(
+  // Killed by the signal, or ended by the sanitizers' report of it where they handle it.
+  EXPECT_DEATH(
       {
         // A mapping of its own, which the file layer knows nothing of.
         const int file = ::open(folder.locate("u.dbf").c_str(), O_RDWR);
         const auto* start = static_cast<const volatile char*>(
             ::mmap(nullptr, 4 * page, PROT_READ, MAP_SHARED, file, 0));
-        if (::ftruncate(file, 0) == 0) std::exit(start[page]);
+        if (::ftruncate(file, 0) == 0) static_cast<void>(start[page]);
+        std::exit(0);
       },
-      ::testing::KilledBySignal(SIGBUS), "");
+      "");
 }
 #endif
 
