@@ -14,6 +14,8 @@
 namespace vemo {
 namespace {
 
+// Windows reads a file from outside into memory whole when it is opened.
+#ifndef _WIN32
 std::string bytes_of(const Path& path) {
   const std::ifstream file(path, std::ios::binary);
   std::ostringstream bytes;
@@ -44,7 +46,6 @@ Lines changed(const std::map<Path, std::string>& before, const std::map<Path, st
 
 using ChangingFiles = TransferTest;
 
-#ifndef _WIN32
 TEST_F(ChangingFiles, AFileCutShortWhileItIsReadIsRefusedByNameAndTheStartFolderStaysAsItWas) {
   const struct {
     void (*import)(Context&);
