@@ -137,7 +137,8 @@ void file_transfer_form(Context& context, const FileTransferForm& description,
       if (confirm(context, *form, description, aa, run) == AfterRun::kClose) return;
     } catch (const Error& error) {
       form->hide_status();
-      context.ui.xqts2(error.what());
+      // What a file that lost bytes under its reader made of them is no failure of its own.
+      context.ui.xqts2(lost_read().value_or(error).what());
     }
   }
 }

@@ -3,10 +3,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
+
+#include "files/error.h"
 
 namespace vemo {
 
@@ -125,6 +128,14 @@ bool names_a_device(std::string_view name);
 /// Why a call of the standard library failed, in words for the clerk. Its codes are C library error
 /// numbers or the system's own, as `error` says.
 std::string reason_for(const std::error_code& error);
+
+/// The failure of a file that lost bytes while the program read it: it was cut short under its
+/// reader, or the medium could not give a page of it. What was lost reads as zeros, so nothing
+/// made of the file may be used or stored once this tells of it. A loss is told while the file's
+/// contents live, and once more after. Where files are read into memory whole, none is lost.
+std::optional<Error> lost_read();
+/// Throws what lost_read() tells. The system's own files call it before they store anything.
+void check_reads_whole();
 
 /// The operating system's own file system.
 FileSystem& system_files();

@@ -11,15 +11,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "files/error.h"
 #include "files/file_system.h"
@@ -161,33 +165,180 @@ class Descriptor {
   int value_;
 };
 
+// A page of a mapped file that the file no longer has (it was cut short under its reader) or that
+// the medium cannot give ends the process with SIGBUS when it is touched. The handler below puts
+// zeros in its place and notes the loss, and whatever read the file is told before its result is
+// used or stored. A signal's handler belongs to the whole process, so the mappings that it guards
+// are one table of the process: it stays in this file, the one that calls the operating system, and
+// holds no more than a handler may touch.
+namespace guarded {
+
+enum Loss : int { kWhole = 0, kCutShort = 1, kUnreadable = 2 };
+
+struct Mapping {
+  /// Null while the slot guards nothing; set last, once the rest is in place.
+  std::atomic<const char*> start{nullptr};
+  std::size_t size = 0;
+  int file = -1;
+  std::atomic<int> loss{kWhole};
+  /// For messages; only outside the handler, under `names_lock`.
+  Path name;
+  bool taken = false;
+};
+
+constexpr std::size_t kMappings = 256;
+std::array<Mapping, kMappings> mappings;
+std::mutex names_lock;
+/// The losses of mappings that were let go before the loss was told.
+std::vector<Error> untold;
+/// Counted by the handler, so that a writer can see at the cost of a load that nothing was lost.
+std::atomic<unsigned> losses{0};
+struct sigaction previous {};
+std::size_t page_size = 4096;
+
+Error failure_of(const Path& name, int loss) {
+  if (loss == kCutShort) {
+    return Error(
+        Fault::kFileAccess,
+        fmt::format("无法读取{}：读取时文件变短了，可能另一程序正在改写或替换它", text_of(name)));
+  }
+  return Error(Fault::kFileAccess, fmt::format("无法读取{}：{}", text_of(name), reason_for(EIO)))
+      .from_system(EIO);
+}
+
+void on_bus_error(int signal, siginfo_t* info, void* context) {
+  const auto* address = static_cast<const char*>(info->si_addr);
+  for (Mapping& mapping : mappings) {
+    const char* start = mapping.start.load(std::memory_order_acquire);
+    if (start == nullptr || address < start || address >= start + mapping.size) continue;
+    const std::size_t offset = static_cast<std::size_t>(address - start) / page_size * page_size;
+    struct stat status {};
+    const bool cut =
+        ::fstat(mapping.file, &status) == 0 && static_cast<std::size_t>(status.st_size) <= offset;
+    // Past the end of a file that was cut short, every page is lost alike.
+    const std::size_t length = cut ? mapping.size - offset : page_size;
+    if (::mmap(const_cast<char*>(start) + offset, length, PROT_READ,
+               MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) == MAP_FAILED) {
+      break;
+    }
+    int whole = kWhole;
+    mapping.loss.compare_exchange_strong(whole, cut ? kCutShort : kUnreadable);
+    losses.fetch_add(1, std::memory_order_release);
+    return;
+  }
+  // Not a page of a file: the crash that it always was, or whoever handled it before.
+  if ((previous.sa_flags & SA_SIGINFO) != 0 && previous.sa_sigaction != nullptr) {
+    previous.sa_sigaction(signal, info, context);
+    return;
+  }
+  if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
+    previous.sa_handler(signal);
+    return;
+  }
+  ::signal(signal, SIG_DFL);
+  // A fault comes again once this returns; a signal that another program sent does not.
+  if (info->si_code <= 0) ::raise(signal);
+}
+
+bool install() {
+  page_size = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  struct sigaction action {};
+  action.sa_sigaction = on_bus_error;
+  // On the stack for signals where there is one, as a handler that comes after it may expect.
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigemptyset(&action.sa_mask);
+  return ::sigaction(SIGBUS, &action, &previous) == 0;
+}
+
+/// The slot that now guards `size` bytes at `start`, mapped from `file`; none if all are taken.
+std::optional<std::size_t> guard(const void* start, std::size_t size, int file, const Path& name) {
+  static const bool installed = install();
+  if (!installed) return std::nullopt;
+  const std::lock_guard lock(names_lock);
+  for (std::size_t slot = 0; slot < kMappings; ++slot) {
+    Mapping& mapping = mappings[slot];
+    if (mapping.taken) continue;
+    mapping.taken = true;
+    mapping.name = name;
+    mapping.size = size;
+    mapping.file = file;
+    mapping.loss.store(kWhole, std::memory_order_relaxed);
+    mapping.start.store(static_cast<const char*>(start), std::memory_order_release);
+    return slot;
+  }
+  return std::nullopt;
+}
+
+/// What `mapping` has lost so far.
+int loss_of(const Mapping& mapping) {
+  const int loss = mapping.loss.load(std::memory_order_acquire);
+  // A file cut within its last page loses no page: its lost bytes read as zeros without a signal.
+  struct stat status {};
+  if (loss == kWhole && ::fstat(mapping.file, &status) == 0 &&
+      static_cast<std::size_t>(status.st_size) < mapping.size) {
+    return kCutShort;
+  }
+  return loss;
+}
+
+/// Ends the guard of `slot`, before its pages are unmapped; a loss not told yet stays to be told.
+void release(std::size_t slot) {
+  const std::lock_guard lock(names_lock);
+  Mapping& mapping = mappings[slot];
+  mapping.start.store(nullptr, std::memory_order_release);
+  const int loss = loss_of(mapping);
+  if (loss != kWhole) untold.push_back(failure_of(mapping.name, loss));
+  mapping.taken = false;
+}
+
+std::optional<Error> first_loss() {
+  const std::lock_guard lock(names_lock);
+  if (!untold.empty()) {
+    Error told = untold.front();
+    untold.clear();
+    return told;
+  }
+  for (const Mapping& mapping : mappings) {
+    if (!mapping.taken) continue;
+    const int loss = loss_of(mapping);
+    if (loss != kWhole) return failure_of(mapping.name, loss);
+  }
+  return std::nullopt;
+}
+
+}  // namespace guarded
+
 class MappedFile final : public FileContents {
  public:
-  explicit MappedFile(const Path& path) {
-    const Descriptor file(path, O_RDONLY | O_NONBLOCK, "读取");
+  explicit MappedFile(const Path& path) : file_(path, O_RDONLY | O_NONBLOCK, "读取") {
     struct stat status {};
-    if (::fstat(file.get(), &status) != 0) fail("读取", path);
+    if (::fstat(file_.get(), &status) != 0) fail("读取", path);
     if (S_ISDIR(status.st_mode)) fail("读取", path, EISDIR);
     size_ = static_cast<std::size_t>(status.st_size);
     if (size_ == 0) {
       // Some files say that they are empty and are not, or cannot be read at all: what reading
       // says holds. A device or a pipe is read as empty, as it may never end.
-      if (S_ISREG(status.st_mode)) read_whole(file.get(), path);
+      if (S_ISREG(status.st_mode)) read_whole(path);
       return;
     }
-    start_ = ::mmap(nullptr, size_, PROT_READ, MAP_SHARED, file.get(), 0);
-    if (start_ == MAP_FAILED) fail("读取", path);
-    // A page that the medium cannot give would end the program when it is first touched: it is
-    // asked for now, so that a medium's failure is an error of this read.
-    if (::madvise(start_, size_, MADV_POPULATE_READ) != 0 && cannot_be_read(errno)) {
+    start_ = ::mmap(nullptr, size_, PROT_READ, MAP_SHARED, file_.get(), 0);
+    if (start_ == MAP_FAILED) {
+      start_ = nullptr;
+      fail("读取", path);
+    }
+    // Pages are read as they are touched, so that a command holds no more of a file than it
+    // reads; a page that is lost meanwhile is told by check_reads_whole().
+    slot_ = guarded::guard(start_, size_, file_.get(), path);
+    if (!slot_) {
       ::munmap(start_, size_);
-      size_ = 0;
-      fail("读取", path, EIO);
+      start_ = nullptr;
+      read_whole(path);
     }
   }
   MappedFile(const MappedFile&) = delete;
   MappedFile& operator=(const MappedFile&) = delete;
   ~MappedFile() override {
+    if (slot_) guarded::release(*slot_);
     if (start_ != nullptr) ::munmap(start_, size_);
   }
 
@@ -197,18 +348,12 @@ class MappedFile final : public FileContents {
   }
 
  private:
-  /// Whether the pages of a mapping could not be had from the medium, rather than the kernel
-  /// being one that cannot be asked for them.
-  static bool cannot_be_read(int code) {
-    return code == EFAULT || code == EIO || code == EHWPOISON;
-  }
-
-  void read_whole(int file, const Path& path) {
+  void read_whole(const Path& path) {
     constexpr std::size_t kPiece = std::size_t{64} * 1024;
     for (;;) {
       const std::size_t had = read_.size();
       read_.resize(had + kPiece);
-      const ssize_t got = ::read(file, read_.data() + had, kPiece);
+      const ssize_t got = ::read(file_.get(), read_.data() + had, kPiece);
       if (got < 0 && errno == EINTR) {
         read_.resize(had);
         continue;
@@ -219,8 +364,11 @@ class MappedFile final : public FileContents {
     }
   }
 
+  /// Open while the file is mapped, so that a lost page can be told from a file cut short.
+  Descriptor file_;
   void* start_ = nullptr;
   std::size_t size_ = 0;
+  std::optional<std::size_t> slot_;
   /// What was read where the file could not be mapped.
   std::string read_;
 };
@@ -325,6 +473,8 @@ class PosixOutputFile final : public OutputFile {
   }
 
   void write(std::uint64_t offset, std::string_view bytes) override {
+    // Nothing made of a file that lost pages is stored.
+    if (guarded::losses.load(std::memory_order_acquire) != 0) check_reads_whole();
     while (!bytes.empty()) {
       const ssize_t written =
           ::pwrite(file_->get(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
@@ -340,10 +490,12 @@ class PosixOutputFile final : public OutputFile {
   }
 
   void flush() override {
+    check_reads_whole();
     if (::fdatasync(file_->get()) != 0) fail_to_store(shown_);
   }
 
   void replace(const Path& target) override {
+    check_reads_whole();
     // Renaming over a file makes ext4 write the new one out at once, which a work table does not
     // need and all else has had already. Exchanging the two is just as much one step; the old
     // file is then this writer's own to remove.
@@ -499,6 +651,12 @@ class PosixFileSystem final : public FileSystem {
 };
 
 }  // namespace
+
+std::optional<Error> lost_read() { return guarded::first_loss(); }
+
+void check_reads_whole() {
+  if (std::optional<Error> loss = lost_read()) throw *loss;
+}
 
 std::string reason_for(const std::error_code& error) { return reason_for(error.value()); }
 

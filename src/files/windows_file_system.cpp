@@ -888,6 +888,11 @@ bool is_too_long(const Path& file) {
   return false;
 }
 
+// Files are read into memory whole, so none loses bytes under its reader.
+std::optional<Error> lost_read() { return std::nullopt; }
+
+void check_reads_whole() {}
+
 FileSystem& system_files() {
   static WindowsFileSystem files;
   return files;

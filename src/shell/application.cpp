@@ -11,7 +11,9 @@ namespace vemo {
 
 void ErrorHandler(Ui& ui, std::string_view command, const std::exception& error) {
   const auto* own = dynamic_cast<const Error*>(&error);
-  const Error known = own != nullptr ? *own : Error(Fault::kInternal, error.what());
+  // What a file that lost bytes under its reader made of them is no failure of its own.
+  const Error known =
+      lost_read().value_or(own != nullptr ? *own : Error(Fault::kInternal, error.what()));
   // A failure of the operating system has the system's number: the program's own would read as
   // one of the system's, and as another failure.
   const std::string number = known.system_code() != 0
@@ -58,6 +60,8 @@ bool cApplication::run_command(std::string_view name) {
     const Command* command = find_command(name);
     if (command == nullptr) throw Error(Fault::kInternal, "没有这个命令");
     command->run(context_);
+    // A command that only shows what it read has not been told yet.
+    check_reads_whole();
     return true;
   } catch (const std::exception& error) {
     ErrorHandler(context_.ui, name, error);

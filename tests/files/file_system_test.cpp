@@ -26,6 +26,7 @@
 #else
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -186,6 +187,55 @@ TEST_F(Files, AFileIsWhatReadingItGivesWhateverItsSizeSays) {
               ::testing::StartsWith("Name:"));
   write_file(folder, "empty.dbf", "");
   EXPECT_THAT(folder.read("empty.dbf")->bytes(), IsEmpty());
+}
+#endif
+
+#ifndef _WIN32
+TEST_F(Files, AFileCutShortUnderItsReaderIsAFailureOfTheReadAndNothingMadeOfItIsStored) {
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const std::string cut_short =
+      failure("读取", "t.dbf", "读取时文件变短了，可能另一程序正在改写或替换它");
+  // Cut by pages, which then cannot be had, and within the last page, whose end reads as zeros.
+  for (const std::size_t left : {page + page / 2, 5 * page - 5}) {
+    write_file(folder, "t.dbf", std::string(5 * page, 'x'));
+    write_file(folder, "out.dbf", "old");
+    {
+      const std::shared_ptr<const FileContents> contents = folder.read("t.dbf");
+      EXPECT_EQ(lost_read(), std::nullopt);
+      std::filesystem::resize_file(folder.locate("t.dbf"), left);
+      const std::string_view bytes = contents->bytes();
+      EXPECT_EQ(bytes.size(), 5 * page);
+      EXPECT_EQ(bytes.substr(0, left), std::string(left, 'x'));
+      EXPECT_EQ(bytes.substr(left), std::string(5 * page - left, '\0')) << left;
+      EXPECT_EQ(error_of([&] { write_file(folder, "out.dbf", "new"); }), cut_short) << left;
+      EXPECT_EQ(bytes_of("out.dbf"), "old");
+      // Told as long as the contents live.
+      EXPECT_EQ(error_of([&] { check_reads_whole(); }), cut_short);
+    }
+    // And once more after.
+    EXPECT_EQ(error_of([&] { check_reads_whole(); }), cut_short) << left;
+    EXPECT_EQ(lost_read(), std::nullopt);
+    write_file(folder, "out.dbf", "new");
+    EXPECT_EQ(bytes_of("out.dbf"), "new");
+  }
+}
+
+TEST_F(Files, AFaultOutsideTheFilesThatItReadsStillEndsTheProgram) {
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  write_file(folder, "t.dbf", std::string(4 * page, 'x'));
+  write_file(folder, "u.dbf", std::string(4 * page, 'x'));
+  const std::shared_ptr<const FileContents> guarded = folder.read("t.dbf");
+  // Killed by the signal, or ended by the sanitizers' report of it where they handle it.
+  EXPECT_DEATH(
+      {
+        // A mapping of its own, which the file layer knows nothing of.
+        const int file = ::open(folder.locate("u.dbf").c_str(), O_RDWR);
+        const auto* start = static_cast<const volatile char*>(
+            ::mmap(nullptr, 4 * page, PROT_READ, MAP_SHARED, file, 0));
+        if (::ftruncate(file, 0) == 0) static_cast<void>(start[page]);
+        std::exit(0);
+      },
+      "");
 }
 #endif
 
