@@ -74,6 +74,20 @@ TEST_F(CharWindows, WhatTheInputMethodStillShowsIsKeptWhenASlotIsLeftByAKeyOrACl
   EXPECT_THAT(rows("data", "cs3 b02"), ElementsAre("临江统计|北京统计"));
 }
 
+TEST_F(CharWindows, LettersForTheInputMethodDoNotCarryTheWordIntoTheNextSlot) {
+  add(kAnnualUnits, {unit("A00000001")});
+  // The sequence number is three wide, and digits that fill it move on; letters may be pinyin
+  // that came too early for the input method, whether as keys or as its text.
+  type("A00000001", "shang", "\n\n", kPageDownKey, "y");
+  when("code", [&](QWidget&) { type("A00000001"); });
+  when("b0011", [&](QWidget& slot) {
+    commit_text(slot, "hai");
+    type("\n\n", kPageDownKey, "y", "\n");
+  });
+  run("m11");
+  EXPECT_THAT(rows(kAnnualUnits, "b0011 b109"), ElementsAre("hai|"));
+}
+
 TEST_F(CharWindows, OnlySlotsForTextTakeTheInputMethod) {
   add(kAnnualUnits, {unit("A00000001")});
   // Asked as Qt asks before it hands a key to the input method.
