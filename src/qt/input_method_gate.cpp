@@ -27,7 +27,7 @@ std::optional<std::u16string> after(const std::u16string& text, const std::u16st
 bool InputMethodGate::routes_to_input_method(const TypedKey& key, bool takes_words,
                                              bool keys_waiting) const {
   using Kind = TypedKey::Kind;
-  if (!takes_words || stuck_) return false;
+  if (!takes_words || stuck_ || late_) return false;
   if (key.kind == Kind::kModifier || key.kind == Kind::kCombination) return true;
   const bool waiting = keys_waiting || !kept_.empty();
   switch (key.kind) {
@@ -99,8 +99,10 @@ std::optional<KeyTime> InputMethodGate::arrived(std::uint32_t code, KeyTime time
 std::optional<InputMethodText> InputMethodGate::sent(InputMethodText text) {
   // Qt's own part of the input method may clear what it showed, which is no answer.
   const bool says_nothing = text.commit.empty() && text.preedit.empty();
-  if (stuck_) {
-    stuck_ = says_nothing;
+  if (stuck_ || late_) {
+    // A late answer, and what follows of the word that it begins, until the word is over.
+    if (!says_nothing) stuck_ = false;
+    late_ = !stuck_ && !text.preedit.empty();
     return std::nullopt;
   }
   answer_oldest();
@@ -133,9 +135,7 @@ bool InputMethodGate::owes_answers(std::int64_t now) {
   if (now - oldest->when < kAnswerMilliseconds) return true;
   stuck_ = true;
   // Those it took and may still hand back, when they no longer belong where the keyboard is.
-  for (const Given& given : given_) {
-    if (given.press) abandoned_.push_back(given);
-  }
+  abandoned_.insert(abandoned_.end(), given_.begin(), given_.end());
   while (abandoned_.size() > kMostAbandoned) abandoned_.pop_front();
   given_.clear();
   held_by_input_method_.clear();

@@ -54,7 +54,8 @@ struct InputMethodText {
 /// - A key that the input method hands back takes the time at which it was typed, whatever time
 ///   it now carries.
 /// - An input method that has not answered a key for `kAnswerMilliseconds` is taken to be stuck:
-///   keys come in as plain keys until it answers again, and that late answer is dropped.
+///   keys come in as plain keys until it answers again, and that late answer is dropped, with
+///   the rest of its word.
 /// - What a slot kept of the input method when it was left is taken out of what the input method
 ///   sends next, so that it never lands in the next slot too.
 ///
@@ -123,6 +124,8 @@ class InputMethodGate {
   std::u16string left_behind_;
   KeyTime last_time_ = 0;
   bool stuck_ = false;
+  /// Whether the input method, no longer stuck, goes on with the word that it answered late.
+  bool late_ = false;
 };
 
 }  // namespace vemo
