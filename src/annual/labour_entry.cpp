@@ -91,15 +91,18 @@ Screen labour_header() {
       {.at = {0, 1}, .label = "组织机构代码: ", .field = "b01", .shown_only = true},
       {{0, 28}, "顺序号:", "b0011"},
       {{0, 45}, "统一社会信用代码:", "b109"},
-      {{1, 1}, "企业(单位)名称:", "b02"},
+      {.at = {1, 1}, .label = "企业(单位)名称:", .field = "b02", .typing = Typing::kWords},
   };
 }
 
 Screen labour_signatories(int row) {
   return {
-      {{row, 1}, "单位负责人:", "dwfzr1"}, {{row, 34}, "统计负责人:", "fr1"},
-      {{row, 67}, "填表人:", "name1"},     {{row + 1, 1}, "联系电话:", "tele1"},
-      {{row + 1, 30}, "分机:", "ext1"},    {{row + 1, 59}, "报出日期:", "b8001"},
+      {.at = {row, 1}, .label = "单位负责人:", .field = "dwfzr1", .typing = Typing::kWords},
+      {.at = {row, 34}, .label = "统计负责人:", .field = "fr1", .typing = Typing::kWords},
+      {.at = {row, 67}, .label = "填表人:", .field = "name1", .typing = Typing::kWords},
+      {{row + 1, 1}, "联系电话:", "tele1"},
+      {{row + 1, 30}, "分机:", "ext1"},
+      {{row + 1, 59}, "报出日期:", "b8001"},
   };
 }
 
@@ -122,7 +125,10 @@ void m11y(Context& context) {
       {{30, 1}, "       不能填报“从业人员”和“工资总额”数据的法人单位填报"},
       {{31, 1}, "       发放工资的法人单位：组织机构代码(49)", "w49"},
       {{32, 1}, "                           统一社会信用代码(51)", "w51"},
-      {{33, 1}, "                           单位详细名称(50)", "w50"},
+      {.at = {33, 1},
+       .label = "                           单位详细名称(50)",
+       .field = "w50",
+       .typing = Typing::kWords},
   };
   unit_entry_loop(context,
                   {.units = kAnnualUnits,

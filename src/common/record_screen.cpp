@@ -33,6 +33,7 @@ std::vector<Slot> paint_screen(CharWindow& window, const Screen& screen, TableEd
     const Cell at =
         item.slot_column > 0 ? Cell{item.at.row, item.slot_column} : behind(item.at, item.label);
     Slot slot = field_slot(editor, position, item.field, at);
+    slot.typing = item.typing;
     if (item.shown_only) {
       window.say(at,
                  fmt::format("{:>{}}", slot.value, slot.mask == Mask::kNumber ? slot.width : 0));

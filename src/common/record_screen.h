@@ -19,6 +19,8 @@ struct ScreenItem {
   /// 0 for right behind the label.
   int slot_column = 0;
   bool shown_only = false;
+  /// Words for a name, an address or a person; a code, a number, a date or a telephone is keys.
+  Typing typing = Typing::kKeys;
 };
 
 /// Its slots are read in the order of its items.

@@ -35,7 +35,7 @@ class SlotValidator final : public QValidator {
   const Slot& slot_;
 };
 
-bool takes_words(const Slot& slot) { return slot.mask == Mask::kText && slot.choices.empty(); }
+bool takes_words(const Slot& slot) { return slot.takes_words(); }
 
 Qt::InputMethodHints hints_for(const Slot& slot) {
   if (takes_words(slot)) return Qt::ImhNone;
@@ -129,7 +129,7 @@ bool SlotEdit::takes_input_method() const { return !isReadOnly() && takes_words(
 
 QString SlotEdit::keep_preedit(
     const std::function<void(const std::function<bool()>& handed_over)>& wait) {
-  const QString shown = preedit_;
+  QString shown = preedit_;
   if (shown.isEmpty()) return shown;
   // What the input method hands over is the clerk's text; what it shows may differ, as by the
   // blanks between syllables. Some hand it over as they are told to forget it; the others forget

@@ -66,17 +66,19 @@ Table roll_up(Ui& ui, const Table& summary) {
   const std::unique_ptr<CharWindow> window =
       ui.open_window({.title = "定报上报结果合并代码核对", .rows = 3, .columns = 60});
   const auto slot = [&](int row, std::string_view label, std::string field, int width, Mask mask,
-                        Gbk& value) -> Slot {
+                        Typing typing, Gbk& value) -> Slot {
     window->say({row, 2}, label);
     return {.name = std::move(field),
             .at = behind({row, 2}, label),
             .width = width,
             .mask = mask,
+            .typing = typing,
             .value = value.view().utf8(),
             .store = [&value](const std::string& typed) { value = to_gbk(typed); }};
   };
-  Slot slots[] = {slot(0, "报表编号:", "number", kNumberWidth, Mask::kDigits, number),
-                  slot(2, "单位名称:", "a", static_cast<int>(a.width), Mask::kText, name)};
+  Slot slots[] = {
+      slot(0, "报表编号:", "number", kNumberWidth, Mask::kDigits, Typing::kKeys, number),
+      slot(2, "单位名称:", "a", static_cast<int>(a.width), Mask::kText, Typing::kWords, name)};
   read_slots(*window, slots);
 
   return update_table(summary, [&](RecordBuffer& row) {

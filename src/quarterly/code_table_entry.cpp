@@ -109,6 +109,7 @@ class CodeTableEntry {
   void ld231(std::size_t position) {
     show_record_number(*win_, kRecordNumber, kRecordNumberWidth, position);
     Slot name = field_slot(codes_, position, "a", kName);
+    name.typing = Typing::kWords;
     // A longer name, taken over from the annual report, keeps its room.
     if (columns_of(name.value) <= kNameWidth) name.width = std::min(name.width, kNameWidth);
     read({name, code_slot(position, "a0", kKind, 1, 2)});

@@ -39,6 +39,8 @@ std::optional<Gbk> ask_range_condition(Context& context) {
   Slot slot{.name = cs5.name,
             .at = {1, 5},
             .width = static_cast<int>(cs5.width),
+            // A condition may compare a name with Chinese text.
+            .typing = Typing::kWords,
             .needs_enter = true,
             .value = stored.display(cs5)};
   const PushButton confirm{.at = {3, 35}, .caption = "确  定", .is_default = true};

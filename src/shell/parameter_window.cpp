@@ -7,10 +7,14 @@ namespace vemo {
 
 void ld11(Context& context) {
   const Screen screen = {
-      {{1, 10}, "单位编号:", "cs3"},     {{3, 10}, "单位名称:", "b02"},
-      {{5, 10}, "单位负责人:", "dwfzr"}, {{7, 10}, "统计负责人:", "fr"},
-      {{9, 10}, "填 表 人:", "name"},    {{11, 10}, "报表年月:      年    月", "year", 20},
-      {{11, 10}, "", "mom", 28},         {{13, 10}, "联系电话:", "tele"},
+      {{1, 10}, "单位编号:", "cs3"},
+      {.at = {3, 10}, .label = "单位名称:", .field = "b02", .typing = Typing::kWords},
+      {.at = {5, 10}, .label = "单位负责人:", .field = "dwfzr", .typing = Typing::kWords},
+      {.at = {7, 10}, .label = "统计负责人:", .field = "fr", .typing = Typing::kWords},
+      {.at = {9, 10}, .label = "填 表 人:", .field = "name", .typing = Typing::kWords},
+      {{11, 10}, "报表年月:      年    月", "year", 20},
+      {{11, 10}, "", "mom", 28},
+      {{13, 10}, "联系电话:", "tele"},
   };
   TableEditor editor(context.lj, kParameters);
   const Table& data = editor.table();

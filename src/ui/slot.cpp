@@ -31,6 +31,11 @@ bool Slot::admits(std::string_view text) const {
   if (!bytes || bytes->view().size() > static_cast<std::size_t>(width)) return false;
   if (std::any_of(text.begin(), text.end(), [](unsigned char c) { return c < ' '; })) return false;
   if (!choices.empty()) return text.find_first_not_of(choices) == std::string_view::npos;
+  // What the keys type, without an input method, is ASCII.
+  if (!takes_words() &&
+      std::any_of(text.begin(), text.end(), [](unsigned char c) { return c > '~'; })) {
+    return false;
+  }
   switch (mask) {
     case Mask::kDigitThenUpperCase:
       return all_digits(text.substr(0, 1));

@@ -26,6 +26,16 @@ enum class Mask {
   kNumber,
 };
 
+/// How the user types into a slot.
+enum class Typing {
+  /// Only what the keys themselves type: codes, numbers, dates, telephones. The slot takes no input
+  /// method and refuses Chinese, also pasted. A slot that says nothing is typed so, so that a new
+  /// slot for a code cannot take Chinese by oversight.
+  kKeys,
+  /// Chinese as well, through an input method: names, addresses, persons, conditions.
+  kWords,
+};
+
 /// A place where the user types a value. All its texts are UTF-8.
 struct Slot {
   /// Names the widget; for a slot on a field it is the field's name.
@@ -34,6 +44,8 @@ struct Slot {
   /// In GBK bytes.
   int width = 1;
   Mask mask = Mask::kText;
+  /// Words only where the mask takes any text and there are no choices.
+  Typing typing = Typing::kKeys;
   int decimals = 0;
   /// If not empty, the only characters that the slot takes.
   std::string choices;
@@ -48,6 +60,10 @@ struct Slot {
   std::function<void(const std::string&)> store;
 
   bool upper_case() const { return mask == Mask::kUpperCase || mask == Mask::kDigitThenUpperCase; }
+  /// Whether the slot takes an input method.
+  bool takes_words() const {
+    return typing == Typing::kWords && mask == Mask::kText && choices.empty();
+  }
   /// Whether `text` may stand in the slot while the user types. What may not is refused.
   bool admits(std::string_view text) const;
   bool filled_by(std::string_view text) const;

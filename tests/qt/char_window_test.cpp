@@ -1,3 +1,4 @@
+#include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QScreen>
@@ -5,6 +6,7 @@
 #include "common/unit_table.h"
 #include "qt/cell_canvas.h"
 #include "qt/look.h"
+#include "qt/slot_edit.h"
 #include "qt/windows.h"
 
 namespace vemo {
@@ -28,15 +30,17 @@ TEST_F(CharWindows, NoKeyIsLostFromOneWindowToTheNext) {
 }
 
 TEST_F(CharWindows, ChineseComesThroughTheInputMethodAndCountsInBytes) {
-  when("cs3", [&](QWidget& slot) {
+  when("cs3", [&](QWidget&) { QTest::mouseClick(&find("fr"), Qt::LeftButton); });
+  when("fr", [&](QWidget& slot) {
     commit_text(slot, "😀");
     commit_text(slot, "临江统计");
-    commit_text(slot, "局");  // Only one of the nine bytes is left.
     commit_text(slot, "1");
+    commit_text(slot, "局");  // Only one of the ten bytes is left.
+    commit_text(slot, "2");
   });
-  when("b02", [&](QWidget&) { type(kEscapeKey); });
+  when("name", [&](QWidget&) { type(kEscapeKey); });
   run("ld11");
-  EXPECT_THAT(rows("data", "cs3"), ElementsAre("临江统计1"));
+  EXPECT_THAT(rows("data", "fr"), ElementsAre("临江统计12"));
 }
 
 TEST_F(CharWindows, AClickGoesToASlotAndStoresTheOneLeft) {
@@ -56,39 +60,45 @@ void show_preedit(QWidget& slot, const QString& text) {
 }
 
 TEST_F(CharWindows, WhatTheInputMethodStillShowsIsKeptWhenASlotIsLeftByAKeyOrAClick) {
-  when("cs3", [&](QWidget& slot) {
+  when("cs3", [&](QWidget&) { type("\t"); });
+  when("b02", [&](QWidget& slot) {
     commit_text(slot, "临江");
     show_preedit(slot, "统计");
     type("\t");
   });
-  when("b02", [&](QWidget& slot) {
+  when("dwfzr", [&](QWidget& slot) {
     commit_text(slot, "北京");
     show_preedit(slot, "统计");
-    QTest::mouseClick(&find("cs3"), Qt::LeftButton);
+    QTest::mouseClick(&find("b02"), Qt::LeftButton);
   });
-  when("cs3", [&](QWidget& slot) {
+  when("b02", [&](QWidget& slot) {
     show_preedit(slot, "局");
     type(kEscapeKey);
   });
   run("ld11");
-  EXPECT_THAT(rows("data", "cs3 b02"), ElementsAre("临江统计|北京统计"));
+  EXPECT_THAT(rows("data", "b02 dwfzr"), ElementsAre("临江统计|北京统计"));
 }
 
 TEST_F(CharWindows, LettersForTheInputMethodDoNotCarryTheWordIntoTheNextSlot) {
-  add(kAnnualUnits, {unit("A00000001")});
-  // The sequence number is three wide, and digits that fill it move on; letters may be pinyin
-  // that came too early for the input method, whether as keys or as its text.
-  type("A00000001", "shang", "\n\n", kPageDownKey, "y");
-  when("code", [&](QWidget&) { type("A00000001"); });
-  when("b0011", [&](QWidget& slot) {
-    commit_text(slot, "hai");
-    type("\n\n", kPageDownKey, "y", "\n");
+  // Letters may be pinyin that came too early for the input method, as keys or as its text: they
+  // stay in the name when they fill it.
+  std::string letters;
+  type("\n");
+  when("b02", [&](QWidget& slot) {
+    letters.assign(static_cast<SlotEdit&>(slot).slot().width - 1, 'a');
+    type(letters);
   });
-  run("m11");
-  EXPECT_THAT(rows(kAnnualUnits, "b0011 b109"), ElementsAre("hai|"));
+  when([&] { return find<QLineEdit>("b02").text() == qt_text(letters); },
+       [&] {
+         commit_text(find("b02"), "b");
+         type("cd\n");
+       });
+  when("dwfzr", [&](QWidget&) { type(kEscapeKey); });
+  run("ld11");
+  EXPECT_THAT(rows("data", "b02 dwfzr"), ElementsAre(letters + "b|"));
 }
 
-TEST_F(CharWindows, OnlySlotsForTextTakeTheInputMethod) {
+TEST_F(CharWindows, OnlyNamesTakeTheInputMethodAndCodesRefuseChineseHoweverItComes) {
   add(kAnnualUnits, {unit("A00000001")});
   // Asked as Qt asks before it hands a key to the input method.
   const auto input_method = [](QWidget& slot) {
@@ -97,6 +107,10 @@ TEST_F(CharWindows, OnlySlotsForTextTakeTheInputMethod) {
     return slot.objectName().toStdString() +
            (query.value(Qt::ImEnabled).toBool() ? " takes it" : " does not");
   };
+  const auto paste = [](QWidget& slot, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    qobject_cast<QLineEdit*>(&slot)->paste();
+  };
   Lines seen;
   when("code", [&](QWidget& slot) {
     seen.push_back(input_method(slot));
@@ -104,11 +118,26 @@ TEST_F(CharWindows, OnlySlotsForTextTakeTheInputMethod) {
   });
   when("b0011", [&](QWidget& slot) {
     seen.push_back(input_method(slot));
+    commit_text(slot, "上");
+    paste(slot, "上海有限公司");
+    type("007");
+  });
+  when("b109", [&](QWidget& slot) {
+    seen.push_back(input_method(slot));
+    paste(slot, "9131上海");
+    commit_text(slot, "还");
+    paste(slot, "91310000");
+    type("\t");
+  });
+  when("b02", [&](QWidget& slot) {
+    seen.push_back(input_method(slot));
+    commit_text(slot, "上海");
+    paste(slot, "有限公司");
     QTest::mouseClick(&find("w01"), Qt::LeftButton);
   });
   when("w01", [&](QWidget& slot) {
     seen.push_back(input_method(slot));
-    seen.push_back(input_method(find("b0011")) + " when shown");
+    seen.push_back(input_method(find("b02")) + " when shown");
     // A letter typed here is a key that the slot refuses, not the start of a Chinese word.
     type("y", kPageDownKey);
   });
@@ -118,9 +147,9 @@ TEST_F(CharWindows, OnlySlotsForTextTakeTheInputMethod) {
   });
   when("code", [&](QWidget&) { type("\n"); });
   run("m11");
-  EXPECT_THAT(seen, ElementsAre("code does not", "b0011 takes it", "w01 does not",
-                                "b0011 does not when shown", "answer does not"));
-  EXPECT_THAT(rows(kAnnualUnits, "w01"), ElementsAre("0"));
+  EXPECT_THAT(seen, ElementsAre("code does not", "b0011 does not", "b109 does not", "b02 takes it",
+                                "w01 does not", "b02 does not when shown", "answer does not"));
+  EXPECT_THAT(rows(kAnnualUnits, "b0011 b109 b02 w01"), ElementsAre("007|91310000|上海有限公司|0"));
 }
 
 TEST(Fonts, CourierIsFoundAndItsLettersFillTheirCells) {

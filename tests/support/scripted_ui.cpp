@@ -35,6 +35,7 @@ class ScriptedUi::Window final : public CharWindow {
   void put(const Slot& slot) override {
     EXPECT_GT(grid_.room_at(slot.at), 0) << "the slot " << slot.name << " lies on a label";
     values_[slot.at] = slot.value;
+    ui_.slots_put.insert_or_assign(slot.name, slot);
   }
 
   void put(const PushButton& button) override { values_[button.at] = button.caption; }

@@ -64,6 +64,8 @@ class ScriptedUi final : public Ui {
   /// The rows of the window, with the values of its slots, each time a slot or a key was awaited.
   std::vector<std::vector<std::string>> screens;
   std::vector<WindowStyle> windows;
+  /// Every slot put into a window, by name, as it was put last.
+  std::map<std::string, Slot> slots_put;
   std::vector<FormDescription> forms;
   /// The items of the list of the form opened last, as far as the first thousand.
   std::vector<std::string> items;

@@ -14,7 +14,11 @@ TEST(Slot, AdmitsOnlyWhatItsFieldCanHold) {
     Lines refused;
   };
   const Case cases[] = {
-      {{.width = 5}, {"", "统计1"}, {"统计局", "😀", "a\tb"}},
+      // Codes, dates and telephones are typed as keys: no Chinese, nor wide digits.
+      {{.width = 12}, {"", "0571-8807 12", "2016.12.31", "a~b"}, {"统计", "１", "a\tb"}},
+      {{.width = 5, .typing = Typing::kWords}, {"", "统计1"}, {"统计局", "😀", "a\tb"}},
+      // Its mask says letters, whatever the slot says of words.
+      {{.width = 3, .mask = Mask::kUpperCase, .typing = Typing::kWords}, {"AB1"}, {"上"}},
       {{.width = 3, .mask = Mask::kNumber}, {"-", "-12", "123"}, {"1234", "1.", "1-", "１", " "}},
       {{.width = 5, .mask = Mask::kNumber, .decimals = 2}, {"12.34", "-."}, {"123", "1.234"}},
       {{.width = 3, .mask = Mask::kDigitThenUpperCase}, {"1A"}, {"A1"}},
