@@ -60,6 +60,17 @@ bool is_latin_letters(const QString& text) {
   });
 }
 
+QString without_syllable_breaks(const QString& shown) {
+  QString kept;
+  for (qsizetype at = 0; at < shown.size(); ++at) {
+    const bool between_letters = at > 0 && at + 1 < shown.size() &&
+                                 is_latin_letters(shown.mid(at - 1, 1)) &&
+                                 is_latin_letters(shown.mid(at + 1, 1));
+    if (shown[at] != ' ' || !between_letters) kept += shown[at];
+  }
+  return kept;
+}
+
 }  // namespace
 
 std::optional<Way> way_of(const QKeyEvent& event) {
@@ -141,11 +152,17 @@ QString SlotEdit::keep_preedit(
   resetting_ = false;
   wait([this] { return !handed_over_.isEmpty(); });
   preedit_.clear();
-  if (!handed_over_.isEmpty()) return handed_over_;
+  if (!handed_over_.isEmpty() && handed_over_ != shown) return handed_over_;
+  // What it shows as it was shown: a blank between letters only parts syllables, for a blank
+  // chooses a word and never stands in pinyin.
+  const QString kept = without_syllable_breaks(shown);
   QInputMethodEvent commit;
-  commit.setCommitString(shown);
+  if (!handed_over_.isEmpty())
+    commit.setCommitString(kept, -static_cast<int>(shown.size()), shown.size());
+  else
+    commit.setCommitString(kept);
   QLineEdit::inputMethodEvent(&commit);
-  return shown;
+  return kept;
 }
 
 void SlotEdit::inputMethodEvent(QInputMethodEvent* event) {
