@@ -79,6 +79,21 @@ TEST_F(CharWindows, WhatTheInputMethodStillShowsIsKeptWhenASlotIsLeftByAKeyOrACl
   EXPECT_THAT(rows("data", "b02 dwfzr"), ElementsAre("临江统计|北京统计"));
 }
 
+TEST_F(CharWindows, TheBlanksThatAnInputMethodShowsBetweenSyllablesAreNotKept) {
+  type("\n");
+  when("b02", [&](QWidget& slot) {
+    show_preedit(slot, "shang hai");
+    type("\t");
+  });
+  when("dwfzr", [&](QWidget& slot) {
+    show_preedit(slot, "张 三");
+    type("\t");
+  });
+  when("fr", [&](QWidget&) { type(kEscapeKey); });
+  run("ld11");
+  EXPECT_THAT(rows("data", "b02 dwfzr"), ElementsAre("shanghai|张 三"));
+}
+
 TEST_F(CharWindows, LettersForTheInputMethodDoNotCarryTheWordIntoTheNextSlot) {
   // Letters may be pinyin that came too early for the input method, as keys or as its text: they
   // stay in the name when they fill it.
