@@ -153,14 +153,12 @@ QString SlotEdit::keep_preedit(
   wait([this] { return !handed_over_.isEmpty(); });
   preedit_.clear();
   if (!handed_over_.isEmpty() && handed_over_ != shown) return handed_over_;
-  // What it shows as it was shown: a blank between letters only parts syllables, for a blank
-  // chooses a word and never stands in pinyin.
-  const QString kept = without_syllable_breaks(shown);
+  // What it shows, as it was shown or handed over as shown: a blank between letters only parts
+  // syllables, for a blank chooses a word and never stands in pinyin.
+  QString kept = without_syllable_breaks(shown);
+  const int handed_over = static_cast<int>(handed_over_.size());
   QInputMethodEvent commit;
-  if (!handed_over_.isEmpty())
-    commit.setCommitString(kept, -static_cast<int>(shown.size()), shown.size());
-  else
-    commit.setCommitString(kept);
+  commit.setCommitString(kept, -handed_over, handed_over);
   QLineEdit::inputMethodEvent(&commit);
   return kept;
 }

@@ -412,8 +412,7 @@ def run_under(input_method, programs, slow_medium):
                 end_process_group(group)
     for problem in spoilt:
         print(f"{input_method}: {problem}", file=sys.stderr)
-    print(f"{input_method}: {len(spoilt)} units of {2 * RUNS + len(LEAVING)} typed at {KEY_MILLISECONDS} ms "
-          "a key were spoilt")
+    print(f"{input_method}: {len(spoilt)} units typed at {KEY_MILLISECONDS} ms a key were spoilt")
     return not spoilt
 
 
