@@ -62,8 +62,8 @@ struct InputMethodText {
 /// It is fed with events and knows neither windows nor a clock: each call says when it is made.
 class InputMethodGate {
  public:
-  /// How long an input method may take to answer a key. fcitx5 has been seen to take more than
-  /// two seconds to answer the first key after it was switched off.
+  /// How long an input method may take to answer a key. On a busy machine fcitx5 has been seen
+  /// to take more than half a second to hand back a digit; one that takes this long is stuck.
   static constexpr std::int64_t kAnswerMilliseconds = 4000;
 
   /// Whether the input method may take `key`, handed over at `now`. `takes_words` tells whether
