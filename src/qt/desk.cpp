@@ -1,12 +1,15 @@
 #include "qt/desk.h"
 
 #include <QApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
 
+#include "qt/slot_edit.h"
 #include "qt/window_hints.h"
 
 namespace vemo {
@@ -14,7 +17,11 @@ namespace {
 
 constexpr int kRefreshMilliseconds = 40;
 constexpr int kFocusMilliseconds = 300;
-constexpr quint64 kFastestRepeat = 10;  // Milliseconds.
+constexpr KeyTime kFastestRepeat = 10;  // Milliseconds.
+// How often a wait for the input method looks whether it has waited long enough.
+constexpr int kHearingMilliseconds = 50;
+// How long an input method that is told to forget its word may take to hand it over.
+constexpr int kHandOverMilliseconds = 150;
 // What a window manager is assumed to draw around a window.
 constexpr QMargins kFrame(4, 32, 4, 6);
 
@@ -30,14 +37,28 @@ bool answers_a_question(int key) {
 
 void wait_for_events() { QApplication::processEvents(QEventLoop::WaitForMoreEvents); }
 
+std::u16string plain(const QString& text) { return text.toStdU16String(); }
+
+QString qt(const std::u16string& text) { return QString::fromStdU16String(text); }
+
 }  // namespace
 
 Desk::Desk(QWidget& main_window)
     : windows_{&main_window},
       stray_keys_(main_window),
-      input_method_gate_([this] { return !keys_.empty(); }) {
+      x11_keys_([this](const TypedKey& key) { typed(key); }) {
   qApp->installEventFilter(this);
   since_refresh_.start();
+  clock_.start();
+}
+
+void Desk::typed(const TypedKey& key) {
+  const auto* slot = dynamic_cast<const SlotEdit*>(QApplication::focusWidget());
+  const bool takes_words = slot != nullptr && slot->takes_input_method();
+  to_input_method_ = input_method_gate_.typed(key, takes_words, !keys_.empty(), now());
+  // Qt remembers whether the slot takes an input method from when it got the keyboard, and input
+  // methods ask Qt: it learns the answer for this key before they see it.
+  QGuiApplication::inputMethod()->update(Qt::ImEnabled);
 }
 
 void Desk::show(QWidget& window) {
@@ -81,7 +102,7 @@ void Desk::wait_until(const std::function<bool()>& done) {
   while (!done()) {
     // A key that the input method hands back joins the keys in their order; until it has, the
     // keys typed after it wait.
-    if (!keys_.empty() && input_method_gate_.owes_answers()) {
+    if (!keys_.empty() && input_method_gate_.owes_answers(now())) {
       hear_input_method();
     } else if (const std::unique_ptr<QKeyEvent> key = next_key()) {
       deliver(*key);
@@ -109,17 +130,32 @@ KeyPress Desk::wait_key(const std::function<bool()>& cancelled) {
 }
 
 void Desk::hear_input_method() {
-  QTimer patience;
-  patience.setSingleShot(true);
-  patience.start(InputMethodGate::kAnswerMilliseconds);
-  while (input_method_gate_.owes_answers() && patience.isActive()) {
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+  if (hearing_) return;
+  hearing_ = true;
+  // Keys typed meanwhile join the queue, and a key that the input method hands back is input too.
+  QTimer look_again;
+  look_again.start(kHearingMilliseconds);
+  while (input_method_gate_.owes_answers(now())) {
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   // An answer may come in several parts, and those that are in must reach the slot too.
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  QApplication::processEvents();
+  hearing_ = false;
 }
 
-void Desk::input_method_left(const QString& shown) { input_method_gate_.took(shown); }
+void Desk::finish_input(SlotEdit& slot) {
+  hear_input_method();
+  const QString kept = slot.keep_preedit([](const std::function<bool()>& handed_over) {
+    QTimer patience;
+    patience.setSingleShot(true);
+    patience.start(kHandOverMilliseconds);
+    while (!handed_over() && patience.isActive()) {
+      QApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                  QEventLoop::WaitForMoreEvents);
+    }
+  });
+  input_method_gate_.left_slot(plain(kept));
+}
 
 void Desk::refresh() {
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -153,17 +189,31 @@ bool Desk::eventFilter(QObject* receiver, QEvent* event) {
   }
   switch (event->type()) {
     case QEvent::InputMethod:
-      if (input_method_gate_.repeats(static_cast<QInputMethodEvent&>(*event))) return true;
-      input_method_gate_.answered();
-      return false;
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-      if (event->spontaneous() && receiver->isWindowType()) {
-        input_method_gate_.arrived(static_cast<QKeyEvent&>(*event));
-      }
+      return !forwarding_ && input_method_sent(*receiver, static_cast<QInputMethodEvent&>(*event));
+    case QEvent::InputMethodQuery: {
+      auto& query = static_cast<QInputMethodQueryEvent&>(*event);
+      if (to_input_method_ || !query.queries().testFlag(Qt::ImEnabled)) return false;
+      receiver->event(event);
+      query.setValue(Qt::ImEnabled, false);
+      return true;
+    }
+    case QEvent::MouseButtonPress:
+      // A click comes after the keys typed before it, and after the answers to them.
+      if (hearing_) return true;
+      if (event->spontaneous() && input_method_gate_.owes_answers(now())) hear_input_method();
       break;
     default:
       break;
+  }
+  std::optional<KeyTime> typed_at;
+  if (event->spontaneous() && receiver->isWindowType() &&
+      (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+    const auto& key = static_cast<QKeyEvent&>(*event);
+    typed_at =
+        input_method_gate_.arrived(key.nativeScanCode(), static_cast<KeyTime>(key.timestamp()),
+                                   key.type() == QEvent::KeyPress);
+    // A late answer of an input method that was given up.
+    if (!typed_at) return true;
   }
   // What one of Qt's own dialogs asks in turn, it asks modally and by itself.
   if (!event->spontaneous() || QApplication::activeModalWidget() != nullptr) return false;
@@ -171,7 +221,8 @@ bool Desk::eventFilter(QObject* receiver, QEvent* event) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-      return receiver->isWindowType() && takes_key(static_cast<QKeyEvent&>(*event));
+      return receiver->isWindowType() &&
+             takes_key(static_cast<QKeyEvent&>(*event), typed_at.value_or(0));
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
@@ -182,21 +233,40 @@ bool Desk::eventFilter(QObject* receiver, QEvent* event) {
   }
 }
 
-bool Desk::takes_key(QKeyEvent& event) {
+bool Desk::input_method_sent(QObject& receiver, const QInputMethodEvent& event) {
+  const std::optional<InputMethodText> text = input_method_gate_.sent(
+      {.commit = plain(event.commitString()), .preedit = plain(event.preeditString())});
+  if (!text) return true;
+  if (text->commit == plain(event.commitString()) &&
+      text->preedit == plain(event.preeditString())) {
+    return false;
+  }
+  // What the slot left last kept is taken out.
+  const QString preedit = qt(text->preedit);
+  QInputMethodEvent rest(
+      preedit, {{QInputMethodEvent::Cursor, static_cast<int>(preedit.size()), 1, QVariant()}});
+  rest.setCommitString(qt(text->commit));
+  forwarding_ = true;
+  QCoreApplication::sendEvent(&receiver, &rest);
+  forwarding_ = false;
+  return true;
+}
+
+bool Desk::takes_key(QKeyEvent& event, KeyTime typed_at) {
   event.accept();  // For a ShortcutOverride this keeps shortcuts from jumping the queue.
   if (event.type() == QEvent::ShortcutOverride || is_modifier(event.key())) return true;
 
   // Code scanners end what they type with a line feed, for which Qt has no key, and they type so
   // fast that Qt takes a doubled character for a key that is held down.
   const int key = event.text() == "\n" ? Qt::Key_Return : event.key();
-  const bool held = event.isAutoRepeat() && event.timestamp() - last_press_ >= kFastestRepeat;
-  if (event.type() == QEvent::KeyPress) last_press_ = event.timestamp();
+  const bool held = event.isAutoRepeat() && typed_at - last_press_ >= kFastestRepeat;
+  if (event.type() == QEvent::KeyPress) last_press_ = typed_at;
   auto copy = std::make_unique<QKeyEvent>(event.type(), key, event.modifiers(), event.text(), held);
-  copy->setTimestamp(event.timestamp());
+  copy->setTimestamp(typed_at);
   // A key that an input method hands back arrives after keys typed later that it did not take,
   // and goes before them.
   const auto later = std::find_if(keys_.rbegin(), keys_.rend(), [&](const auto& waiting) {
-    return waiting->timestamp() <= event.timestamp();
+    return !earlier(typed_at, static_cast<KeyTime>(waiting->timestamp()));
   });
   keys_.insert(later.base(), std::move(copy));
   return true;

@@ -10,9 +10,12 @@
 
 #include "qt/input_method_gate.h"
 #include "qt/stray_key_filter.h"
+#include "qt/x11_keys.h"
 #include "ui/char_window.h"
 
 namespace vemo {
+
+class SlotEdit;
 
 /// Keeps the program's windows in a stack and feeds the keyboard to the one in front.
 ///
@@ -38,11 +41,9 @@ class Desk final : public QObject {
   /// Takes one key, which no widget gets to see. Ends as by Esc once `cancelled` holds.
   KeyPress wait_key(const std::function<bool()>& cancelled);
 
-  /// Waits, for a short while at most, until the input method has answered the keys that it took,
-  /// so that what it makes of them goes to the slot that they were typed for.
-  void hear_input_method();
-  /// A slot was left with `shown`, which the input method showed in it, as its text.
-  void input_method_left(const QString& shown);
+  /// Ends the input method's work in `slot`, which is being left: what it makes of the keys that
+  /// it took there goes into it, and so, once, does what it still shows.
+  void finish_input(SlotEdit& slot);
 
   /// Paints what is to be painted and takes no input.
   void refresh();
@@ -51,7 +52,14 @@ class Desk final : public QObject {
 
  private:
   bool eventFilter(QObject* receiver, QEvent* event) override;
-  bool takes_key(QKeyEvent& event);
+  bool takes_key(QKeyEvent& event, KeyTime typed_at);
+  /// Decides whether the input method may take `key`, which the window system hands over.
+  void typed(const TypedKey& key);
+  bool input_method_sent(QObject& receiver, const QInputMethodEvent& event);
+  /// Waits, for a while at most, until the input method has answered the keys that it took, so
+  /// that what it makes of them goes to the slot that they were typed for.
+  void hear_input_method();
+  std::int64_t now() const { return clock_.elapsed(); }
   bool blocks_mouse(const QWidget& receiver, const QEvent& event);
   /// Brings back a window of the stack that was minimised while the one in front may not be. Where
   /// that one may be minimised, the user brings them back from the desktop.
@@ -64,7 +72,13 @@ class Desk final : public QObject {
   StrayKeyFilter stray_keys_;
   std::deque<std::unique_ptr<QKeyEvent>> keys_;
   InputMethodGate input_method_gate_;
-  quint64 last_press_ = 0;
+  X11Keys x11_keys_;
+  QElapsedTimer clock_;
+  /// Whether the input method may take the key that the window system hands over now.
+  bool to_input_method_ = true;
+  bool hearing_ = false;
+  bool forwarding_ = false;
+  KeyTime last_press_ = 0;
   bool waiting_for_key_ = false;
   QElapsedTimer since_refresh_;
 };

@@ -1,158 +1,151 @@
 #include "qt/input_method_gate.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QInputMethod>
-#include <QInputMethodQueryEvent>
 #include <algorithm>
-#include <array>
-#include <cstdlib>
-#include <memory>
 #include <utility>
-
-#if QT_CONFIG(xcb)
-#include <xcb/xcb.h>
-#endif
 
 namespace vemo {
 namespace {
 
-#if QT_CONFIG(xcb)
-
-// The key symbols, as X11 names them, of the keys that leave a slot.
-constexpr std::array<xcb_keysym_t, 8> kLeavingSlot{
-    0xff0d /* Return */, 0xff8d /* KP_Enter */, 0xff09 /* Tab */,  0xfe20 /* ISO_Left_Tab */,
-    0xff52 /* Up */,     0xff54 /* Down */,     0xff56 /* Next */, 0xff1b /* Escape */};
-
-bool only_modifies(xcb_keysym_t symbol) {
-  return (symbol >= 0xffe1 && symbol <= 0xffee) ||  // Shift_L to Hyper_R.
-         (symbol >= 0xfe01 && symbol <= 0xfe13) ||  // The ISO level and group keys.
-         symbol == 0xff7e || symbol == 0xff7f;      // Mode_switch, Num_Lock.
-}
-
-xcb_connection_t* x11_connection() {
-  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 == nullptr ? nullptr : x11->connection();
-}
-
-bool takes_input_method(QObject* focus) {
-  if (focus == nullptr) return false;
-  QInputMethodQueryEvent query(Qt::ImEnabled);
-  QCoreApplication::sendEvent(focus, &query);
-  return query.value(Qt::ImEnabled).toBool();
-}
-
-#endif
-
-QString without_blanks(const QString& text) {
-  QString kept = text;
-  kept.remove(' ');
-  return kept;
+/// If `text` goes on from `before`, the blanks between syllables aside, what follows; an input
+/// method shows syllables apart and hands them over without the blanks.
+std::optional<std::u16string> after(const std::u16string& text, const std::u16string& before) {
+  std::size_t in_text = 0;
+  std::size_t in_before = 0;
+  while (true) {
+    while (in_before < before.size() && before[in_before] == u' ') ++in_before;
+    while (in_text < text.size() && text[in_text] == u' ') ++in_text;
+    if (in_before == before.size()) return text.substr(in_text);
+    if (in_text == text.size()) return std::u16string();
+    if (text[in_text] != before[in_before]) return std::nullopt;
+    ++in_text;
+    ++in_before;
+  }
 }
 
 }  // namespace
 
-InputMethodGate::InputMethodGate(std::function<bool()> keys_waiting)
-    : keys_waiting_(std::move(keys_waiting)) {
-  read_keyboard_map();
-  QCoreApplication::instance()->installNativeEventFilter(this);
-  current_ = this;
+bool InputMethodGate::routes_to_input_method(const TypedKey& key, bool takes_words,
+                                             bool keys_waiting) const {
+  using Kind = TypedKey::Kind;
+  if (!takes_words || stuck_ || late_) return false;
+  if (key.kind == Kind::kModifier || key.kind == Kind::kCombination) return true;
+  const bool waiting = keys_waiting || !kept_.empty();
+  switch (key.kind) {
+    case Kind::kLeaving:
+      return false;
+    case Kind::kEscape: {
+      // The input method closes its word, or hands Esc back, which then leaves the slot.
+      const bool composing = shows_word() || std::ranges::any_of(given_, &Given::owes);
+      return composing && !waiting;
+    }
+    default:
+      return !waiting;
+  }
 }
 
-InputMethodGate::~InputMethodGate() {
-  if (current_ == this) current_ = nullptr;
-}
-
-bool InputMethodGate::lets_through() { return current_ == nullptr || current_->open(); }
-
-void InputMethodGate::arrived(const QKeyEvent& key) {
-  // The window system hands keys over in the order they were typed, so those kept before this
-  // one have arrived too, or are lost.
-  const quint64 pressed = key.timestamp();
-  const bool was_kept = !kept_.empty() && kept_.front() <= pressed;
-  while (!kept_.empty() && kept_.front() <= pressed) kept_.pop_front();
-  // A key that the input method took and hands back is its answer.
-  if (!was_kept && key.type() == QEvent::KeyPress && pressed <= last_taken_) answered();
-}
-
-void InputMethodGate::answered() { unanswered_ = std::max(0, unanswered_ - 1); }
-
-void InputMethodGate::took(const QString& shown) { taken_ = without_blanks(shown); }
-
-bool InputMethodGate::repeats(const QInputMethodEvent& event) {
-  if (taken_.isEmpty() || event.commitString().isEmpty() || !event.preeditString().isEmpty()) {
+bool InputMethodGate::typed(const TypedKey& key, bool takes_words, bool keys_waiting,
+                            std::int64_t now) {
+  last_time_ = key.time;
+  // Keys that it took without a word and never handed back are forgotten after a while.
+  std::erase_if(given_, [&](const Given& given) {
+    return !given.owes && now - given.when >= kAnswerMilliseconds;
+  });
+  bool to_input_method = false;
+  if (key.press) {
+    to_input_method = routes_to_input_method(key, takes_words, keys_waiting);
+    if (to_input_method) held_by_input_method_.push_back(key.code);
+  } else {
+    const auto held = std::ranges::find(held_by_input_method_, key.code);
+    to_input_method = held != held_by_input_method_.end();
+    if (to_input_method) held_by_input_method_.erase(held);
+  }
+  if (!to_input_method) {
+    kept_.push_back({.code = key.code, .time = key.time, .press = key.press});
     return false;
   }
-  // Some show the syllables apart and hand them over as typed.
-  if (without_blanks(event.commitString()) != taken_) return false;
-  taken_.clear();
+  const bool owes =
+      key.press && (key.kind == TypedKey::Kind::kCharacter || key.kind == TypedKey::Kind::kEscape);
+  given_.push_back(
+      {.code = key.code, .time = key.time, .when = now, .press = key.press, .owes = owes});
   return true;
 }
 
-bool InputMethodGate::owes_answers() {
-  if (unanswered_ > 0 && since_taken_.elapsed() >= kAnswerMilliseconds) unanswered_ = 0;
-  return unanswered_ > 0;
+std::optional<KeyTime> InputMethodGate::arrived(std::uint32_t code, KeyTime time, bool press) {
+  const auto kept = std::ranges::find_if(kept_, [&](const Kept& key) {
+    return key.code == code && key.time == time && key.press == press;
+  });
+  if (kept != kept_.end()) {
+    // The window system hands keys over in their order: those kept before it are lost.
+    kept_.erase(kept_.begin(), kept + 1);
+    return time;
+  }
+  // Otherwise the input method hands back a key that it took, with whatever time it gives it.
+  const auto given = std::ranges::find_if(
+      given_, [&](const Given& key) { return key.code == code && key.press == press; });
+  const auto abandoned = std::ranges::find_if(
+      abandoned_, [&](const Given& key) { return key.code == code && key.press == press; });
+  if (stuck_ || abandoned != abandoned_.end()) {
+    // A late answer: what it belongs to was typed long ago, and its slot may be left.
+    stuck_ = false;
+    if (abandoned != abandoned_.end()) abandoned_.erase(abandoned);
+    return std::nullopt;
+  }
+  if (given == given_.end()) return time == 0 ? last_time_ : time;
+  const KeyTime typed_at = given->time;
+  given_.erase(given);
+  return typed_at;
 }
 
-void InputMethodGate::read_keyboard_map() {
-#if QT_CONFIG(xcb)
-  xcb_connection_t* connection = x11_connection();
-  if (connection == nullptr) return;
-  on_x11_ = true;
-  const xcb_setup_t* setup = xcb_get_setup(connection);
-  const std::size_t count = setup->max_keycode - setup->min_keycode + 1;
-  const std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&free)> map(
-      xcb_get_keyboard_mapping_reply(
-          connection,
-          xcb_get_keyboard_mapping(connection, setup->min_keycode, static_cast<uint8_t>(count)),
-          nullptr),
-      &free);
-  if (map == nullptr) return;
-  const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(map.get());
-  const auto listed = static_cast<std::size_t>(xcb_get_keyboard_mapping_keysyms_length(map.get()));
-  const std::size_t per_key = map->keysyms_per_keycode;
-  const auto first = static_cast<std::size_t>(setup->min_keycode);
-  leaves_slot_.assign(first + count, false);
-  modifier_.assign(first + count, false);
-  for (std::size_t key = 0; per_key > 0 && key < std::min(count, listed / per_key); ++key) {
-    // The symbol without Shift names the key.
-    const xcb_keysym_t symbol = symbols[key * per_key];
-    leaves_slot_[first + key] =
-        std::find(kLeavingSlot.begin(), kLeavingSlot.end(), symbol) != kLeavingSlot.end();
-    modifier_[first + key] = only_modifies(symbol);
+std::optional<InputMethodText> InputMethodGate::sent(InputMethodText text) {
+  // Qt's own part of the input method may clear what it showed, which is no answer.
+  const bool says_nothing = text.commit.empty() && text.preedit.empty();
+  if (stuck_ || late_) {
+    // A late answer, and what follows of the word that it begins, until the word is over.
+    if (!says_nothing) stuck_ = false;
+    late_ = !stuck_ && !text.preedit.empty();
+    return std::nullopt;
   }
-#endif
+  answer_oldest();
+  if (!left_behind_.empty()) {
+    // What the slot left last kept, which the input method may hand over again or go on from.
+    const std::u16string& sent = text.commit.empty() ? text.preedit : text.commit;
+    const std::optional<std::u16string> rest = after(sent, left_behind_);
+    const bool goes_on = rest && (!text.commit.empty() || !rest->empty());
+    if (!goes_on) {
+      left_behind_.clear();
+    } else if (text.commit.empty()) {
+      text.preedit = *rest;
+    } else {
+      text.commit = *rest;
+      left_behind_.clear();
+    }
+  }
+  shown_ = text.preedit;
+  return text;
 }
 
-bool InputMethodGate::nativeEventFilter([[maybe_unused]] const QByteArray& type,
-                                        [[maybe_unused]] void* message, qintptr* /*result*/) {
-#if QT_CONFIG(xcb)
-  if (type != "xcb_generic_event_t") return false;
-  const auto* event = static_cast<const xcb_generic_event_t*>(message);
-  const uint8_t kind = event->response_type & 0x7F;
-  if (kind == XCB_MAPPING_NOTIFY) {
-    read_keyboard_map();
-    return false;
-  }
-  if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
-  const auto* key = static_cast<const xcb_key_press_event_t*>(message);
-  const std::size_t code = key->detail;
-  const bool leaves = code < leaves_slot_.size() && leaves_slot_[code];
-  const bool kept = leaves || !open();
-  if (kept) kept_.push_back(key->time);
-  // Qt remembers whether the slot takes an input method from when it got the keyboard, and input
-  // methods ask Qt: it learns the answer for this key before they see it.
-  QGuiApplication::inputMethod()->update(Qt::ImEnabled);
-  const bool modifies = code < modifier_.size() && modifier_[code];
-  if (!kept && kind == XCB_KEY_PRESS && !modifies &&
-      takes_input_method(QGuiApplication::focusObject())) {
-    ++unanswered_;
-    taken_.clear();
-    last_taken_ = key->time;
-    since_taken_.start();
-  }
-#endif
+void InputMethodGate::answer_oldest() {
+  const auto oldest = std::ranges::find_if(given_, &Given::owes);
+  if (oldest != given_.end()) given_.erase(oldest);
+}
+
+bool InputMethodGate::owes_answers(std::int64_t now) {
+  const auto oldest = std::ranges::find_if(given_, &Given::owes);
+  if (oldest == given_.end()) return false;
+  if (now - oldest->when < kAnswerMilliseconds) return true;
+  stuck_ = true;
+  // Those it took and may still hand back, when they no longer belong where the keyboard is.
+  abandoned_.insert(abandoned_.end(), given_.begin(), given_.end());
+  while (abandoned_.size() > kMostAbandoned) abandoned_.pop_front();
+  given_.clear();
+  held_by_input_method_.clear();
+  shown_.clear();
   return false;
+}
+
+void InputMethodGate::left_slot(std::u16string kept) {
+  left_behind_ = std::move(kept);
+  shown_.clear();
 }
 
 }  // namespace vemo

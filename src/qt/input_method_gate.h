@@ -1,71 +1,131 @@
 #pragma once
 
-#include <QAbstractNativeEventFilter>
-#include <QElapsedTimer>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
+#include <cstdint>
 #include <deque>
-#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace vemo {
 
+/// The window system's time of a key: milliseconds on 32 bits, which wrap after 49.7 days.
+using KeyTime = std::uint32_t;
+
+/// Whether `first` came before `second`, also across the wrap: two keys are never 24 days apart.
+constexpr bool earlier(KeyTime first, KeyTime second) {
+  return static_cast<std::int32_t>(first - second) < 0;
+}
+
+/// A key as the window system hands it over, before an input method could see it.
+struct TypedKey {
+  enum class Kind {
+    kCharacter,
+    /// Enter, Tab, the arrows up and down and PageDown.
+    kLeaving,
+    kEscape,
+    /// Shift, Control and the like, alone: one of them switches the input method on and off.
+    kModifier,
+    /// A key held with Control, Alt or the logo key: such a key switches the input method too.
+    kCombination,
+  };
+  /// The key on the keyboard, as the window system numbers it.
+  std::uint32_t code = 0;
+  KeyTime time = 0;
+  Kind kind = Kind::kCharacter;
+  bool press = true;
+};
+
+/// What the input method sends to the slot that has the keyboard.
+struct InputMethodText {
+  std::u16string commit;
+  std::u16string preedit;
+};
+
 /// Under X11 an input method takes a key as the window system hands it over, before the key can
 /// join the desk's queue, and answers it later: with text for the slot that has the keyboard then,
-/// or by handing the key back. So that keys and text reach the slots in the order they were typed,
-/// the gate keeps from the input method every key that leaves a slot, and every key typed while
-/// keys before it have yet to reach the windows: those come in as plain keys, in their order. It
-/// also counts the keys that the input method took and has not answered, so that a slot is not
-/// left before their text is in, and takes what a slot kept of the input method only once.
-class InputMethodGate final : public QAbstractNativeEventFilter {
+/// or by handing the key back. The gate decides for each key whether the input method may take
+/// it, and is told what reaches the windows, so that keys and text reach the slots in the order
+/// they were typed:
+///
+/// - A key that leaves a slot, and every key typed while others wait, comes in as a plain key.
+/// - Modifiers and keys held with Control or Alt always go to the input method when the slot
+///   takes one, so that its switching on and off stays in step with the keys.
+/// - Esc goes to the input method while it shows a word, which Esc closes; otherwise it leaves.
+/// - A key that the input method hands back takes the time at which it was typed, whatever time
+///   it now carries.
+/// - An input method that has not answered a key for `kAnswerMilliseconds` is taken to be stuck:
+///   keys come in as plain keys until it answers again, and that late answer is dropped, with
+///   the rest of its word.
+/// - What a slot kept of the input method when it was left is taken out of what the input method
+///   sends next, so that it never lands in the next slot too.
+///
+/// It is fed with events and knows neither windows nor a clock: each call says when it is made.
+class InputMethodGate {
  public:
-  /// How long an input method may take to answer a key. On a busy machine fcitx5 has been seen to
-  /// take more than half a second to hand back a digit; meanwhile the keys typed after it wait.
-  static constexpr qint64 kAnswerMilliseconds = 2000;
+  /// How long an input method may take to answer a key. On a busy machine fcitx5 has been seen
+  /// to take more than half a second to hand back a digit; one that takes this long is stuck.
+  static constexpr std::int64_t kAnswerMilliseconds = 4000;
 
-  /// `keys_waiting` tells whether keys wait in the desk's queue.
-  explicit InputMethodGate(std::function<bool()> keys_waiting);
-  ~InputMethodGate() override;
-  InputMethodGate(const InputMethodGate&) = delete;
-  InputMethodGate& operator=(const InputMethodGate&) = delete;
+  /// Whether the input method may take `key`, handed over at `now`. `takes_words` tells whether
+  /// the slot with the keyboard takes an input method, and `keys_waiting` whether keys wait in
+  /// the desk's queue.
+  bool typed(const TypedKey& key, bool takes_words, bool keys_waiting, std::int64_t now);
 
-  /// Whether an input method may take the key that is being handed over now, as the gate of the
-  /// program's desk decides, if there is one. Qt asks the slot, not its filters.
-  static bool lets_through();
+  /// A key with `code` and `time` has reached the windows: one that was kept from the input
+  /// method, or one that it hands back. Returns when it was typed, by which it joins the queue;
+  /// nothing for a late answer of a stuck input method, which is dropped.
+  std::optional<KeyTime> arrived(std::uint32_t code, KeyTime time, bool press);
 
-  bool open() const { return !on_x11_ || (kept_.empty() && !keys_waiting_()); }
-  /// A key that the window system handed over reaches the windows.
-  void arrived(const QKeyEvent& key);
-  /// The input method has sent text, or what it shows.
-  void answered();
-  /// A slot that was left took `shown` from the input method. One that hands it over once more,
-  /// to the next slot and before it takes another key, means the same text.
-  void took(const QString& shown);
-  /// Whether `event` hands over once more what a slot took already.
-  bool repeats(const QInputMethodEvent& event);
-  /// Whether the input method took keys that it has not answered yet. It is given a while, for
-  /// one may take a key and say nothing.
-  bool owes_answers();
+  /// The input method sends `text`. Returns what of it goes to the slot, or nothing.
+  std::optional<InputMethodText> sent(InputMethodText text);
+
+  /// Whether the input method has yet to answer keys that it took. One that does not answer in
+  /// time is taken to be stuck from then on.
+  bool owes_answers(std::int64_t now);
+
+  /// Whether the input method shows a word that it has not handed over.
+  bool shows_word() const { return !shown_.empty(); }
+
+  /// The slot that had the keyboard was left and kept `kept`, which the input method showed.
+  void left_slot(std::u16string kept);
+
+  bool stuck() const { return stuck_; }
 
  private:
-  bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
-  void read_keyboard_map();
+  struct Given {
+    std::uint32_t code;
+    KeyTime time;
+    std::int64_t when;
+    bool press;
+    /// Whether the input method answers it with text or by handing it back. A modifier or a key
+    /// held with Control may be taken without a word.
+    bool owes;
+  };
+  struct Kept {
+    std::uint32_t code;
+    KeyTime time;
+    bool press;
+  };
 
-  static inline const InputMethodGate* current_ = nullptr;
+  bool routes_to_input_method(const TypedKey& key, bool takes_words, bool keys_waiting) const;
+  void answer_oldest();
 
-  std::function<bool()> keys_waiting_;
-  /// Elsewhere an input method sees the keys as the windows do.
-  bool on_x11_ = false;
-  /// By key code: whether the key leaves a slot, and whether it only modifies others.
-  std::vector<bool> leaves_slot_;
-  std::vector<bool> modifier_;
-  /// When the keys that were kept from the input method were pressed or released, until they
-  /// reach the windows.
-  std::deque<quint64> kept_;
-  QString taken_;
-  int unanswered_ = 0;
-  quint64 last_taken_ = 0;
-  QElapsedTimer since_taken_;
+  /// Of no more than a few runs of keys, so that one that was never answered is forgotten.
+  static constexpr std::size_t kMostAbandoned = 64;
+
+  std::deque<Given> given_;
+  /// What a stuck input method took.
+  std::deque<Given> abandoned_;
+  std::deque<Kept> kept_;
+  /// The keys whose press went to the input method, so that their release goes there too.
+  std::vector<std::uint32_t> held_by_input_method_;
+  std::u16string shown_;
+  /// What the slot left last kept of the input method, until the input method moves on.
+  std::u16string left_behind_;
+  KeyTime last_time_ = 0;
+  bool stuck_ = false;
+  /// Whether the input method, no longer stuck, goes on with the word that it answered late.
+  bool late_ = false;
 };
 
 }  // namespace vemo

@@ -37,8 +37,7 @@ class CanvasWindow : public CharWindow {
     Departure departure = wait_at(widget);
     // However it was left, the slot keeps what the input method showed in it, once it has made
     // something of all the keys that it took there.
-    desk_.hear_input_method();
-    desk_.input_method_left(widget.commit_preedit());
+    desk_.finish_input(widget);
     departure.text = widget.text().toStdString();
     return departure;
   }

@@ -6,9 +6,9 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QValidator>
+#include <algorithm>
 #include <utility>
 
-#include "qt/input_method_gate.h"
 #include "qt/look.h"
 
 namespace vemo {
@@ -54,6 +54,23 @@ Qt::InputMethodHints hints_for(const Slot& slot) {
   return keys;
 }
 
+bool is_latin_letters(const QString& text) {
+  return !text.isEmpty() && std::ranges::all_of(text, [](QChar character) {
+    return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z');
+  });
+}
+
+QString without_syllable_breaks(const QString& shown) {
+  QString kept;
+  for (qsizetype at = 0; at < shown.size(); ++at) {
+    const bool between_letters = at > 0 && at + 1 < shown.size() &&
+                                 is_latin_letters(shown.mid(at - 1, 1)) &&
+                                 is_latin_letters(shown.mid(at + 1, 1));
+    if (shown[at] != ' ' || !between_letters) kept += shown[at];
+  }
+  return kept;
+}
+
 }  // namespace
 
 std::optional<Way> way_of(const QKeyEvent& event) {
@@ -87,6 +104,8 @@ SlotEdit::SlotEdit(OnDeparture on_departure, QWidget* parent)
   connect(this, &QLineEdit::inputRejected, this, &QApplication::beep);
   connect(this, &QLineEdit::textEdited, this, [this](const QString& typed) {
     if (cursorPosition() < typed.size() || !slot_.filled_by(typed.toStdString())) return;
+    // Letters typed ahead of the input method must not carry the rest of the word elsewhere.
+    if (may_be_pinyin_ && takes_input_method()) return;
     QApplication::beep();
     on_departure_(Way::kEnter, slot_.at);
   });
@@ -117,36 +136,46 @@ void SlotEdit::open(const Slot& slot, const std::string& text) {
   setSelection(static_cast<int>(this->text().size()), -static_cast<int>(this->text().size()));
 }
 
-QString SlotEdit::commit_preedit() {
+bool SlotEdit::takes_input_method() const { return !isReadOnly() && takes_words(slot_); }
+
+QString SlotEdit::keep_preedit(
+    const std::function<void(const std::function<bool()>& handed_over)>& wait) {
   QString shown = preedit_;
   if (shown.isEmpty()) return shown;
-  // The input method hands over what it shows, and forgets it. Some hand it over only as they are
-  // told to forget it.
-  handed_over_ = false;
-  QGuiApplication::inputMethod()->commit();
-  if (preedit_.isEmpty()) return shown;
-  preedit_.clear();
+  // What the input method hands over is the clerk's text; what it shows may differ, as by the
+  // blanks between syllables. Some hand it over as they are told to forget it; the others forget
+  // it, and the slot takes it as shown. Qt's own part of the input method may hand over what it
+  // shows at once, before the input method answers: that is not taken.
+  handed_over_.clear();
+  resetting_ = true;
   QGuiApplication::inputMethod()->reset();
-  if (handed_over_) return shown;
-  // One that does neither, the slot takes as shown.
+  resetting_ = false;
+  wait([this] { return !handed_over_.isEmpty(); });
+  preedit_.clear();
+  if (!handed_over_.isEmpty() && handed_over_ != shown) return handed_over_;
+  // What it shows, as it was shown or handed over as shown: a blank between letters only parts
+  // syllables, for a blank chooses a word and never stands in pinyin.
+  QString kept = without_syllable_breaks(shown);
+  const int handed_over = static_cast<int>(handed_over_.size());
   QInputMethodEvent commit;
-  commit.setCommitString(shown);
+  commit.setCommitString(kept, -handed_over, handed_over);
   QLineEdit::inputMethodEvent(&commit);
-  return shown;
+  return kept;
 }
 
 void SlotEdit::inputMethodEvent(QInputMethodEvent* event) {
+  // An input method that has only just started may hand over the first letters as they are.
+  if (resetting_) return;
+  may_be_pinyin_ = is_latin_letters(event->commitString());
   QLineEdit::inputMethodEvent(event);
   if (isReadOnly()) return;
   preedit_ = event->preeditString();
-  if (!event->commitString().isEmpty()) handed_over_ = true;
+  handed_over_ += event->commitString();
 }
 
 QVariant SlotEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
   // What Qt asks before it hands a key to the input method.
-  if (query == Qt::ImEnabled) {
-    return !isReadOnly() && takes_words(slot_) && InputMethodGate::lets_through();
-  }
+  if (query == Qt::ImEnabled) return takes_input_method();
   return QLineEdit::inputMethodQuery(query);
 }
 
@@ -159,6 +188,7 @@ bool SlotEdit::event(QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const auto& key = static_cast<QKeyEvent&>(*event);
     if (key.modifiers() == Qt::AltModifier) return true;  // Meant for the menu, not as a letter.
+    may_be_pinyin_ = is_latin_letters(key.text());
     if (const std::optional<Way> way = way_of(key)) {
       on_departure_(*way, slot_.at);
       return true;

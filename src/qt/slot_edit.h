@@ -23,9 +23,12 @@ class SlotEdit final : public QLineEdit {
   /// Takes the keyboard, with `text` selected so that typing replaces it. Only a slot for text
   /// takes an input method; codes, numbers and answers are typed as keys.
   void open(const Slot& slot, const std::string& text);
-  /// Takes in what the input method still shows as being typed, as when the user chose it, and
-  /// returns it.
-  QString commit_preedit();
+  /// Whether the input method may take keys for this slot: only an open slot for text does.
+  bool takes_input_method() const;
+  /// Takes in, and returns, what the input method still shows as being typed: what it hands over
+  /// when told to forget it, as long as `wait` waits for `handed_over` to hold, or else the word
+  /// as it was shown.
+  QString keep_preedit(const std::function<void(const std::function<bool()>& handed_over)>& wait);
 
  private:
   bool event(QEvent* event) override;
@@ -38,8 +41,12 @@ class SlotEdit final : public QLineEdit {
   OnDeparture on_departure_;
   /// What the input method shows in the slot and has not yet handed over.
   QString preedit_;
-  /// Whether the input method has handed over text since commit_preedit() asked it to.
-  bool handed_over_ = false;
+  /// What the input method has handed over since keep_preedit() told it to forget its word.
+  QString handed_over_;
+  bool resetting_ = false;
+  /// Whether what was typed last may be the start of a word that the input method makes: then
+  /// the slot is not left when it is full.
+  bool may_be_pinyin_ = false;
 };
 
 }  // namespace vemo

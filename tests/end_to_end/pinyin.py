@@ -14,6 +14,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 from pathlib import Path
 
 from clerk import PATIENCE_SECONDS, rows, wait_for, wait_for_window
@@ -45,7 +46,7 @@ def characters(keys):
 def typed_for_the_slot(stored, keys, word):
     """Whether `stored` is what the clerk typed into a name slot as `keys`, meaning `word`: the word
     itself, or the keys that came in as letters before the input method could take them, followed
-    by the Chinese that it made of the rest, or the rest as it showed it, once."""
+    by the Chinese that it made of the rest, or the rest as it hands it over, once."""
     if stored == word:
         return True
     typed = characters(keys)
@@ -54,7 +55,8 @@ def typed_for_the_slot(stored, keys, word):
         if stored[:letters] != typed[:letters]:
             break
         pinyin = typed[letters:]
-        if rest.replace(" ", "") == pinyin.replace(" ", ""):
+        # The input method's own commit, never the blanks that it shows between syllables.
+        if rest in (pinyin, pinyin.replace(" ", "")):
             return True
         # No more characters than syllables, of which "ng" is one without a vowel: a word that came
         # twice would have more.
@@ -192,6 +194,92 @@ def leave_while_composing(units):
     return spoilt
 
 
+# The key that switches each input method between its pinyin and plain letters, and what each shows
+# when Ctrl+Shift+U begins its Unicode entry.
+SWITCH = {"ibus": "shift", "fcitx": "ctrl+space"}
+UNICODE_SHOWN = {"ibus": "u", "fcitx": "U+"}
+
+
+def no_chinese(text):
+    return not CJK.search(text)
+
+
+def settled(find, holds, seconds=5):
+    """What `find` finds once it `holds`, or after `seconds`."""
+    deadline = time.monotonic() + seconds
+    found = find()
+    while not holds(found) and time.monotonic() < deadline:
+        time.sleep(0.05)
+        found = find()
+    return found
+
+
+def typing_cases(input_method):
+    """Ways of typing a name into a slot that is ready for it, and the registration number after
+    it: what each must store."""
+    switch = SWITCH[input_method]
+    digits = (["1", "2", "3"], "123".__eq__)
+    return [
+        ("the input method switched off and on around letters",
+         [switch, "a", "b", switch, *"beijing", "space"], "ab北京", digits),
+        ("Esc while a word is shown", [*"shang", "Escape", *"beijing", "space"], "北京", digits),
+        ("pinyin in a slot for a code", [*"beijing", "space"], "北京", ([*"tong", "space"], no_chinese)),
+    ]
+
+
+def unicode_entry(input_method):
+    """Ctrl+Shift+U left by Enter. ibus stays in its Unicode entry when it is told to forget what it
+    shows, so this comes last."""
+    return [("the Unicode entry left by Enter", ["ctrl+shift+u"], UNICODE_SHOWN[input_method],
+             (["1", "2", "3"], "123".__eq__))]
+
+
+def type_into_ready_slots(units, cases, first_code):
+    """Each name is typed once its slot is ready, so that the input method takes it whole."""
+    spoilt = []
+    for number, (what, keys, name, (registration_keys, registered)) in enumerate(cases):
+        code = str(first_code + number)
+        at_typing_pace(*code, "Return")
+        wait_for("the unit to be saved", lambda: record(units, code, "b02") is not None)
+        at_typing_pace(*keys, "Return", *registration_keys, "Next", "y")
+        wait_for(f"the name of {what} to be stored", lambda: record(units, code, "b02") != ("",))
+        stored = settled(lambda: record(units, code, "b02 no"), lambda found: registered(found[1]))
+        if os.environ.get("PINYIN_VERBOSE"):
+            print(f"{code}: {stored} for {what}")
+        if stored[0] != name or not registered(stored[1]):
+            spoilt.append(f"{code}: {stored} stored for {what}")
+    return spoilt
+
+
+def stopped_input_method(units, group):
+    """What an input method that stops took is lost, but nothing more: the keys after it come in
+    plain, and once it goes on, nothing of it lands late elsewhere."""
+    spoilt = []
+    code = "110108400"
+    at_typing_pace(*code, "Return")
+    wait_for("the unit to be saved", lambda: record(units, code, "b02") is not None)
+    os.killpg(group, signal.SIGSTOP)
+    try:
+        at_typing_pace(*"wang", "Return", *"123", "Next", "y")
+        wait_for("the registration number", lambda: record(units, code, "no") == ("123",))
+    finally:
+        os.killpg(group, signal.SIGCONT)
+    stored = record(units, code, "b02 no")
+    if stored != ("", "123"):
+        spoilt.append(f"{code}: {stored} stored while the input method stood still")
+    after = "110108401"
+    at_typing_pace(*after, "Return")
+    wait_for("the unit to be saved", lambda: record(units, after, "b02") is not None)
+    at_typing_pace(*"beijing", "space", "Return", "4", "5", "6", "Next", "y")
+    wait_for("the next unit", lambda: record(units, after, "no") == ("456",))
+    stored = record(units, after, "b02 no")
+    if os.environ.get("PINYIN_VERBOSE"):
+        print(f"{code}: {record(units, code, 'b02 no')}, then {after}: {stored}")
+    if not no_chinese(stored[0].replace("北京", "")) or "wang" in stored[0]:
+        spoilt.append(f"{after}: {stored} stored after the input method went on")
+    return spoilt
+
+
 def unit_code(run):
     return f"1101080{run:02d}"
 
@@ -249,13 +337,15 @@ def check_units(units, keys, word, with_figures):
     return spoilt
 
 
-def enter_units(office):
+def enter_units(office, input_method, group):
     """Returns what was stored wrong."""
     units = office / "ld/vemo.dbf"
     press_menu = ["alt+b", "2"]
     at_typing_pace(*press_menu, "Return")
     wait_for_window(LEGAL_ENTITY_SCREEN)
-    spoilt = leave_while_composing(units)
+    # First, while the input method is fresh.
+    spoilt = type_into_ready_slots(units, typing_cases(input_method), 110108300)
+    spoilt += leave_while_composing(units)
 
     at_typing_pace(*press_menu, "Return")
     wait_for_window(LEGAL_ENTITY_SCREEN)
@@ -268,6 +358,14 @@ def enter_units(office):
     keys, word = labour_forms()
     end_screen()
     counted = check_units(units, keys, word, with_figures=True)
+
+    at_typing_pace(*press_menu, "Return")
+    wait_for_window(LEGAL_ENTITY_SCREEN)
+    # Again, now that the input method has run a while.
+    spoilt += type_into_ready_slots(units, typing_cases(input_method), 110108310)
+    spoilt += stopped_input_method(units, group)
+    spoilt += type_into_ready_slots(units, unicode_entry(input_method), 110108320)
+    end_screen()
     return spoilt + named + counted
 
 
@@ -301,7 +399,7 @@ def run_under(input_method, programs, slow_medium):
             program = subprocess.Popen([programs / "vemo"], cwd=office, env=os.environ | chosen | slow)
             started.append(program)
             wait_for_window(MAIN_WINDOW)
-            spoilt = enter_units(office)
+            spoilt = enter_units(office, input_method, group)
             at_typing_pace("alt+d")
             if program.wait(PATIENCE_SECONDS) != 0:
                 sys.exit("the program did not end well")
@@ -314,8 +412,7 @@ def run_under(input_method, programs, slow_medium):
                 end_process_group(group)
     for problem in spoilt:
         print(f"{input_method}: {problem}", file=sys.stderr)
-    print(f"{input_method}: {len(spoilt)} units of {2 * RUNS + len(LEAVING)} typed at {KEY_MILLISECONDS} ms "
-          "a key were spoilt")
+    print(f"{input_method}: {len(spoilt)} units typed at {KEY_MILLISECONDS} ms a key were spoilt")
     return not spoilt
 
 

@@ -6,6 +6,7 @@
 #include "common/unit_table.h"
 #include "qt/cell_canvas.h"
 #include "qt/look.h"
+#include "qt/slot_edit.h"
 #include "qt/windows.h"
 
 namespace vemo {
@@ -76,6 +77,40 @@ TEST_F(CharWindows, WhatTheInputMethodStillShowsIsKeptWhenASlotIsLeftByAKeyOrACl
   });
   run("ld11");
   EXPECT_THAT(rows("data", "b02 dwfzr"), ElementsAre("临江统计|北京统计"));
+}
+
+TEST_F(CharWindows, TheBlanksThatAnInputMethodShowsBetweenSyllablesAreNotKept) {
+  type("\n");
+  when("b02", [&](QWidget& slot) {
+    show_preedit(slot, "shang hai");
+    type("\t");
+  });
+  when("dwfzr", [&](QWidget& slot) {
+    show_preedit(slot, "张 三");
+    type("\t");
+  });
+  when("fr", [&](QWidget&) { type(kEscapeKey); });
+  run("ld11");
+  EXPECT_THAT(rows("data", "b02 dwfzr"), ElementsAre("shanghai|张 三"));
+}
+
+TEST_F(CharWindows, LettersForTheInputMethodDoNotCarryTheWordIntoTheNextSlot) {
+  // Letters may be pinyin that came too early for the input method, as keys or as its text: they
+  // stay in the name when they fill it.
+  std::string letters;
+  type("\n");
+  when("b02", [&](QWidget& slot) {
+    letters.assign(static_cast<SlotEdit&>(slot).slot().width - 1, 'a');
+    type(letters);
+  });
+  when([&] { return find<QLineEdit>("b02").text() == qt_text(letters); },
+       [&] {
+         commit_text(find("b02"), "b");
+         type("cd\n");
+       });
+  when("dwfzr", [&](QWidget&) { type(kEscapeKey); });
+  run("ld11");
+  EXPECT_THAT(rows("data", "b02 dwfzr"), ElementsAre(letters + "b|"));
 }
 
 TEST_F(CharWindows, OnlyNamesTakeTheInputMethodAndCodesRefuseChineseHoweverItComes) {

@@ -1,0 +1,205 @@
+#include "qt/input_method_gate.h"
+
+#include <gmock/gmock.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vemo {
+namespace {
+
+using Kind = TypedKey::Kind;
+using testing::ElementsAreArray;
+
+/// One event for the gate, and what it says to it.
+using Step = std::function<std::string(InputMethodGate&)>;
+
+// Key codes as a keyboard numbers them.
+constexpr std::uint32_t kA = 38, kB = 56, kC = 54, kW = 25, kL = 46, kReturn = 36, kEscape = 9,
+                        kControl = 37, kSpace = 65;
+
+/// A key pressed at `time`, which is also the time on the clock, in a slot that takes words.
+Step press(std::uint32_t code, KeyTime time, Kind kind = Kind::kCharacter, bool waiting = false) {
+  return [=](InputMethodGate& gate) {
+    const TypedKey key{.code = code, .time = time, .kind = kind, .press = true};
+    return gate.typed(key, true, waiting, time) ? "input method" : "plain";
+  };
+}
+
+Step release(std::uint32_t code, KeyTime time) {
+  return [=](InputMethodGate& gate) {
+    const TypedKey key{.code = code, .time = time, .press = false};
+    return gate.typed(key, true, false, time) ? "input method" : "plain";
+  };
+}
+
+Step in_slot_without_words(std::uint32_t code, KeyTime time) {
+  return [=](InputMethodGate& gate) {
+    return gate.typed({.code = code, .time = time}, false, false, time) ? "input method" : "plain";
+  };
+}
+
+/// The key reaches the windows carrying `time`.
+Step arrives(std::uint32_t code, KeyTime time) {
+  return [=](InputMethodGate& gate) {
+    const std::optional<KeyTime> typed_at = gate.arrived(code, time, true);
+    return typed_at ? "typed at " + std::to_string(*typed_at) : "dropped";
+  };
+}
+
+std::string utf8(const std::u16string& text) {
+  std::string bytes;
+  for (const char16_t unit : text) bytes += unit < 0x80 ? static_cast<char>(unit) : '?';
+  return bytes;
+}
+
+/// The input method sends text; what of it reaches the slot, as "commit|preedit".
+Step sends(std::u16string commit, std::u16string preedit) {
+  return [=](InputMethodGate& gate) {
+    const std::optional<InputMethodText> text = gate.sent({commit, preedit});
+    return text ? utf8(text->commit) + "|" + utf8(text->preedit) : "dropped";
+  };
+}
+
+Step owes_at(std::int64_t now) {
+  return [=](InputMethodGate& gate) {
+    const bool owes = gate.owes_answers(now);
+    return std::string(owes ? "owes" : "answered") + (gate.stuck() ? ", stuck" : "");
+  };
+}
+
+Step leaves_keeping(std::u16string kept) {
+  return [=](InputMethodGate& gate) {
+    gate.left_slot(kept);
+    return "left";
+  };
+}
+
+struct Case {
+  const char* name;
+  std::vector<std::pair<Step, std::string>> steps;
+};
+
+const KeyTime kBeforeWrap = 0xFFFFFFF0;
+
+const Case kCases[] = {
+    {"keys typed ahead come in plain and in order behind a key that the input method took",
+     {{press(kA, 100), "input method"},
+      {press(kReturn, 150, Kind::kLeaving), "plain"},
+      {press(kB, 200), "plain"},
+      {owes_at(210), "owes"},
+      {arrives(kReturn, 150), "typed at 150"},
+      {arrives(kB, 200), "typed at 200"},
+      {sends(u"", u"a"), "|a"},
+      {owes_at(220), "answered"},
+      {press(kC, 300), "input method"}}},
+    {"a key handed back without its time takes the time it was typed at",
+     {{press(kA, 100), "input method"},
+      {press(kB, 150), "input method"},
+      {arrives(kA, 0), "typed at 100"},
+      {owes_at(160), "owes"},
+      {arrives(kB, 0), "typed at 150"},
+      {owes_at(170), "answered"}}},
+    {"switching the input method off and on keeps in step, and owes no answer",
+     {{press(kReturn, 100, Kind::kLeaving), "plain"},
+      {press(kControl, 110, Kind::kModifier, true), "input method"},
+      {press(kSpace, 120, Kind::kCombination, true), "input method"},
+      {arrives(kReturn, 100), "typed at 100"},
+      {owes_at(130), "answered"},
+      {arrives(kControl, 0), "typed at 110"},
+      {press(kA, 200), "input method"},
+      {owes_at(210), "owes"},
+      {arrives(kA, 0), "typed at 200"},
+      {owes_at(220), "answered"}}},
+    {"a release goes where its press went",
+     {{press(kA, 100), "input method"},
+      {press(kReturn, 150, Kind::kLeaving), "plain"},
+      {release(kA, 160), "input method"},
+      {release(kReturn, 170), "plain"}}},
+    {"a slot without words takes plain keys", {{in_slot_without_words(kA, 100), "plain"}}},
+    {"a fresh input method that answers after two and a half seconds is waited for",
+     {{press(kA, 100), "input method"},
+      {owes_at(2600), "owes"},
+      {sends(u"a", u""), "a|"},
+      {owes_at(2610), "answered"}}},
+    {"a stuck input method is given up; keys come in plain until it answers, which is dropped",
+     {{press(kW, 100), "input method"},
+      {owes_at(100 + InputMethodGate::kAnswerMilliseconds), "answered, stuck"},
+      {press(kL, 5000), "plain"},
+      {arrives(kL, 5000), "typed at 5000"},
+      {sends(u"", u""), "dropped"},
+      {sends(u"", u"w"), "dropped"},
+      {press(kB, 5100), "plain"},
+      {arrives(kB, 5100), "typed at 5100"},
+      {sends(u"", u"wa"), "dropped"},
+      {sends(u"wa", u""), "dropped"},
+      {press(kA, 6000), "input method"},
+      {sends(u"", u"a"), "|a"}}},
+    {"a key that a stuck input method hands back late is dropped",
+     {{press(kW, 100), "input method"},
+      {owes_at(100 + InputMethodGate::kAnswerMilliseconds), "answered, stuck"},
+      {sends(u"", u"x"), "dropped"},
+      {arrives(kW, 0), "dropped"},
+      {sends(u"", u""), "dropped"},
+      {press(kA, 6000), "input method"},
+      {arrives(kA, 0), "typed at 6000"}}},
+    {"Esc goes to the input method while it shows a word, and leaves otherwise",
+     {{press(kEscape, 100, Kind::kEscape), "plain"},
+      {arrives(kEscape, 100), "typed at 100"},
+      {press(kA, 200), "input method"},
+      {press(kEscape, 210, Kind::kEscape), "input method"},
+      {sends(u"", u"a"), "|a"},
+      {sends(u"", u""), "|"},
+      {press(kEscape, 300, Kind::kEscape), "plain"},
+      {arrives(kEscape, 300), "typed at 300"},
+      {press(kA, 400), "input method"},
+      {sends(u"", u"a"), "|a"},
+      {press(kEscape, 500, Kind::kEscape, true), "plain"}}},
+    {"what the slot left kept does not come again in the next, also without blanks",
+     {{leaves_keeping(u"shang hai"), "left"},
+      {sends(u"shanghai", u""), "|"},
+      {sends(u"shanghai", u""), "shanghai|"}}},
+    {"the Unicode entry that goes on in the next slot leaves out what the last one kept",
+     {{leaves_keeping(u"u"), "left"},
+      {sends(u"", u"u1"), "|1"},
+      {sends(u"", u"u12"), "|12"},
+      {sends(u"u12", u""), "12|"},
+      {sends(u"", u"u"), "|u"}}},
+    {"a new word that begins as the kept one did is the clerk's",
+     {{leaves_keeping(u"s"), "left"}, {sends(u"", u"s"), "|s"}, {sends(u"", u"sh"), "|sh"}}},
+    {"keys across the wrap of the window system's time keep their order and open the gate",
+     {{press(kReturn, kBeforeWrap, Kind::kLeaving), "plain"},
+      {press(kB, 20), "plain"},
+      {arrives(kReturn, kBeforeWrap), "typed at " + std::to_string(kBeforeWrap)},
+      {arrives(kB, 20), "typed at 20"},
+      {press(kC, 40), "input method"}}},
+    {"a kept key that never arrives is lost once a later one arrives",
+     {{press(kReturn, kBeforeWrap, Kind::kLeaving), "plain"},
+      {press(kB, 20), "plain"},
+      {arrives(kB, 20), "typed at 20"},
+      {press(kC, 40), "input method"}}},
+};
+
+TEST(InputMethodGate, TellsEachCaseAsItIsTyped) {
+  for (const Case& each : kCases) {
+    InputMethodGate gate;
+    std::vector<std::string> said;
+    std::vector<std::string> wanted;
+    for (const auto& [step, expected] : each.steps) {
+      said.push_back(step(gate));
+      wanted.push_back(expected);
+    }
+    EXPECT_THAT(said, ElementsAreArray(wanted)) << each.name;
+  }
+}
+
+TEST(InputMethodGate, ComparesTimesAcrossTheWrap) {
+  EXPECT_TRUE(earlier(kBeforeWrap, 5));
+  EXPECT_FALSE(earlier(5, kBeforeWrap));
+  EXPECT_TRUE(earlier(5, 6));
+  EXPECT_FALSE(earlier(6, 6));
+}
+
+}  // namespace
+}  // namespace vemo
