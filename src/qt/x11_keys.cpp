@@ -100,18 +100,20 @@ bool X11Keys::nativeEventFilter([[maybe_unused]] const QByteArray& type,
   const auto* key = static_cast<const xcb_key_press_event_t*>(message);
   Kind kind = key->detail < kinds_.size() ? kinds_[key->detail] : Kind::kCharacter;
   if (kind == Kind::kCharacter && (key->state & kCombining) != 0) kind = Kind::kCombination;
-  // Only the desk sends keys to its own windows; a key from the keyboard has no such mark.
-  const bool sent = (event->response_type & 0x80) != 0;
+  // A key from the keyboard has no mark of being sent; another program may send keys too.
+  const bool own =
+      (event->response_type & 0x80) != 0 && key->detail == escape_code_ && own_keys_on_the_way_ > 0;
+  if (own) --own_keys_on_the_way_;
   typed_({.code = key->detail,
           .time = key->time,
           .kind = kind,
           .press = response == XCB_KEY_PRESS,
-          .from_desk = sent && key->detail == escape_code_});
+          .from_desk = own});
 #endif
   return false;
 }
 
-bool X11Keys::send_escape([[maybe_unused]] KeyTime time) const {
+bool X11Keys::send_escape([[maybe_unused]] KeyTime time) {
 #if QT_CONFIG(xcb)
   xcb_connection_t* connection = x11_connection();
   const QWindow* window = QGuiApplication::focusWindow();
@@ -129,6 +131,7 @@ bool X11Keys::send_escape([[maybe_unused]] KeyTime time) const {
     const uint32_t mask =
         response == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE;
     xcb_send_event(connection, 0, target, mask, reinterpret_cast<const char*>(&key));
+    ++own_keys_on_the_way_;
   }
   xcb_flush(connection);
   return true;
