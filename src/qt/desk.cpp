@@ -53,6 +53,7 @@ Desk::Desk(QWidget& main_window)
 }
 
 void Desk::typed(const TypedKey& key) {
+  if (key.from_desk && !key.press) own_escape_arrived_ = true;
   const auto* slot = dynamic_cast<const SlotEdit*>(QApplication::focusWidget());
   const bool takes_words = slot != nullptr && slot->takes_input_method();
   to_input_method_ = input_method_gate_.typed(key, takes_words, !keys_.empty(), now());
@@ -154,7 +155,22 @@ void Desk::finish_input(SlotEdit& slot) {
                                   QEventLoop::WaitForMoreEvents);
     }
   });
+  if (!kept.isEmpty() && input_method_gate_.shows_word()) end_what_input_method_still_shows();
   input_method_gate_.left_slot(plain(kept));
+}
+
+void Desk::end_what_input_method_still_shows() {
+  // ibus goes on with its Unicode entry when it is told to forget it, and would show it again in
+  // every slot after this one. Only Esc ends it, and it must reach ibus while this slot still has
+  // the keyboard; an input method that shows nothing hands it back, and the gate drops it.
+  own_escape_arrived_ = false;
+  if (!x11_keys_.send_escape(last_press_)) return;
+  hearing_ = true;  // A click waits meanwhile, as while the input method is heard.
+  QTimer patience;
+  patience.setSingleShot(true);
+  patience.start(kHandOverMilliseconds);
+  while (!own_escape_arrived_ && patience.isActive()) wait_for_events();
+  hearing_ = false;
 }
 
 void Desk::refresh() {

@@ -59,6 +59,8 @@ class Desk final : public QObject {
   /// Waits, for a while at most, until the input method has answered the keys that it took, so
   /// that what it makes of them goes to the slot that they were typed for.
   void hear_input_method();
+  /// Ends what the input method goes on showing after it was told to forget it.
+  void end_what_input_method_still_shows();
   std::int64_t now() const { return clock_.elapsed(); }
   bool blocks_mouse(const QWidget& receiver, const QEvent& event);
   /// Brings back a window of the stack that was minimised while the one in front may not be. Where
@@ -77,6 +79,8 @@ class Desk final : public QObject {
   /// Whether the input method may take the key that the window system hands over now.
   bool to_input_method_ = true;
   bool hearing_ = false;
+  /// Whether the Esc that the desk sent itself has come back from the window system.
+  bool own_escape_arrived_ = false;
   bool forwarding_ = false;
   KeyTime last_press_ = 0;
   bool waiting_for_key_ = false;

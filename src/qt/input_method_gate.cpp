@@ -45,11 +45,17 @@ bool InputMethodGate::routes_to_input_method(const TypedKey& key, bool takes_wor
 
 bool InputMethodGate::typed(const TypedKey& key, bool takes_words, bool keys_waiting,
                             std::int64_t now) {
-  last_time_ = key.time;
   // Keys that it took without a word and never handed back are forgotten after a while.
   std::erase_if(given_, [&](const Given& given) {
     return !given.owes && now - given.when >= kAnswerMilliseconds;
   });
+  std::erase_if(from_desk_,
+                [&](const Sent& sent) { return now - sent.when >= kAnswerMilliseconds; });
+  if (key.from_desk) {
+    from_desk_.push_back({.code = key.code, .press = key.press, .when = now});
+    return takes_words && !stuck_ && !late_;
+  }
+  last_time_ = key.time;
   bool to_input_method = false;
   if (key.press) {
     to_input_method = routes_to_input_method(key, takes_words, keys_waiting);
@@ -78,6 +84,12 @@ std::optional<KeyTime> InputMethodGate::arrived(std::uint32_t code, KeyTime time
     // The window system hands keys over in their order: those kept before it are lost.
     kept_.erase(kept_.begin(), kept + 1);
     return time;
+  }
+  const auto own = std::ranges::find_if(
+      from_desk_, [&](const Sent& key) { return key.code == code && key.press == press; });
+  if (own != from_desk_.end()) {
+    from_desk_.erase(own);
+    return std::nullopt;
   }
   // Otherwise the input method hands back a key that it took, with whatever time it gives it.
   const auto given = std::ranges::find_if(

@@ -33,6 +33,9 @@ struct TypedKey {
   KeyTime time = 0;
   Kind kind = Kind::kCharacter;
   bool press = true;
+  /// An Esc that the desk sent itself, to end what the input method went on showing after it was
+  /// told to forget it: no key of the clerk's.
+  bool from_desk = false;
 };
 
 /// What the input method sends to the slot that has the keyboard.
@@ -58,6 +61,8 @@ struct InputMethodText {
 ///   the rest of its word.
 /// - What a slot kept of the input method when it was left is taken out of what the input method
 ///   sends next, so that it never lands in the next slot too.
+/// - An Esc that the desk sends goes to the input method whatever waits, and is dropped if it
+///   comes back: it ends what the input method would go on showing, and nothing else.
 ///
 /// It is fed with events and knows neither windows nor a clock: each call says when it is made.
 class InputMethodGate {
@@ -106,6 +111,11 @@ class InputMethodGate {
     KeyTime time;
     bool press;
   };
+  struct Sent {
+    std::uint32_t code;
+    bool press;
+    std::int64_t when;
+  };
 
   bool routes_to_input_method(const TypedKey& key, bool takes_words, bool keys_waiting) const;
   void answer_oldest();
@@ -117,6 +127,8 @@ class InputMethodGate {
   /// What a stuck input method took.
   std::deque<Given> abandoned_;
   std::deque<Kept> kept_;
+  /// The desk's own keys, which are dropped when they reach the windows.
+  std::deque<Sent> from_desk_;
   /// The keys whose press went to the input method, so that their release goes there too.
   std::vector<std::uint32_t> held_by_input_method_;
   std::u16string shown_;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -76,9 +77,11 @@ void X11Keys::read_keyboard_map() {
   const std::size_t per_key = map->keysyms_per_keycode;
   const auto first = static_cast<std::size_t>(setup->min_keycode);
   kinds_.assign(first + count, Kind::kCharacter);
+  escape_code_ = 0;
   for (std::size_t key = 0; per_key > 0 && key < std::min(count, listed / per_key); ++key) {
     // The symbol without Shift names the key.
     kinds_[first + key] = kind_of(symbols[key * per_key]);
+    if (symbols[key * per_key] == kEscape && escape_code_ == 0) escape_code_ = first + key;
   }
 #endif
 }
@@ -97,10 +100,44 @@ bool X11Keys::nativeEventFilter([[maybe_unused]] const QByteArray& type,
   const auto* key = static_cast<const xcb_key_press_event_t*>(message);
   Kind kind = key->detail < kinds_.size() ? kinds_[key->detail] : Kind::kCharacter;
   if (kind == Kind::kCharacter && (key->state & kCombining) != 0) kind = Kind::kCombination;
-  typed_(
-      {.code = key->detail, .time = key->time, .kind = kind, .press = response == XCB_KEY_PRESS});
+  // A key from the keyboard has no mark of being sent; another program may send keys too.
+  const bool own =
+      (event->response_type & 0x80) != 0 && key->detail == escape_code_ && own_keys_on_the_way_ > 0;
+  if (own) --own_keys_on_the_way_;
+  typed_({.code = key->detail,
+          .time = key->time,
+          .kind = kind,
+          .press = response == XCB_KEY_PRESS,
+          .from_desk = own});
 #endif
   return false;
+}
+
+bool X11Keys::send_escape([[maybe_unused]] KeyTime time) {
+#if QT_CONFIG(xcb)
+  xcb_connection_t* connection = x11_connection();
+  const QWindow* window = QGuiApplication::focusWindow();
+  if (connection == nullptr || window == nullptr || escape_code_ == 0) return false;
+  const auto target = static_cast<xcb_window_t>(window->winId());
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  for (const uint8_t response : {XCB_KEY_PRESS, XCB_KEY_RELEASE}) {
+    xcb_key_press_event_t key{};
+    key.response_type = response;
+    key.detail = static_cast<xcb_keycode_t>(escape_code_);
+    key.time = time;
+    key.root = screen->root;
+    key.event = target;
+    key.same_screen = 1;
+    const uint32_t mask =
+        response == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE;
+    xcb_send_event(connection, 0, target, mask, reinterpret_cast<const char*>(&key));
+    ++own_keys_on_the_way_;
+  }
+  xcb_flush(connection);
+  return true;
+#else
+  return false;
+#endif
 }
 
 }  // namespace vemo

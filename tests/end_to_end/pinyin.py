@@ -216,22 +216,17 @@ def settled(find, holds, seconds=5):
 
 def typing_cases(input_method):
     """Ways of typing a name into a slot that is ready for it, and the registration number after
-    it: what each must store."""
+    it: what each must store. The Unicode entry comes first, so that one that the input method went
+    on with would spoil the names after it."""
     switch = SWITCH[input_method]
     digits = (["1", "2", "3"], "123".__eq__)
     return [
+        ("the Unicode entry left by Enter", ["ctrl+shift+u"], UNICODE_SHOWN[input_method], digits),
         ("the input method switched off and on around letters",
          [switch, "a", "b", switch, *"beijing", "space"], "ab北京", digits),
         ("Esc while a word is shown", [*"shang", "Escape", *"beijing", "space"], "北京", digits),
         ("pinyin in a slot for a code", [*"beijing", "space"], "北京", ([*"tong", "space"], no_chinese)),
     ]
-
-
-def unicode_entry(input_method):
-    """Ctrl+Shift+U left by Enter. ibus stays in its Unicode entry when it is told to forget what it
-    shows, so this comes last."""
-    return [("the Unicode entry left by Enter", ["ctrl+shift+u"], UNICODE_SHOWN[input_method],
-             (["1", "2", "3"], "123".__eq__))]
 
 
 def type_into_ready_slots(units, cases, first_code):
@@ -364,7 +359,6 @@ def enter_units(office, input_method, group):
     # Again, now that the input method has run a while.
     spoilt += type_into_ready_slots(units, typing_cases(input_method), 110108310)
     spoilt += stopped_input_method(units, group)
-    spoilt += type_into_ready_slots(units, unicode_entry(input_method), 110108320)
     end_screen()
     return spoilt + named + counted
 

@@ -34,6 +34,22 @@ Step release(std::uint32_t code, KeyTime time) {
   };
 }
 
+/// An Esc that the desk sends itself, pressed or released.
+Step desk_escape(KeyTime time, bool press, bool takes_words = true) {
+  return [=](InputMethodGate& gate) {
+    const TypedKey key{
+        .code = kEscape, .time = time, .kind = Kind::kEscape, .press = press, .from_desk = true};
+    return gate.typed(key, takes_words, true, time) ? "input method" : "plain";
+  };
+}
+
+Step released(std::uint32_t code, KeyTime time) {
+  return [=](InputMethodGate& gate) {
+    const std::optional<KeyTime> typed_at = gate.arrived(code, time, false);
+    return typed_at ? "typed at " + std::to_string(*typed_at) : "dropped";
+  };
+}
+
 Step in_slot_without_words(std::uint32_t code, KeyTime time) {
   return [=](InputMethodGate& gate) {
     return gate.typed({.code = code, .time = time}, false, false, time) ? "input method" : "plain";
@@ -166,6 +182,25 @@ const Case kCases[] = {
       {sends(u"", u"u12"), "|12"},
       {sends(u"u12", u""), "12|"},
       {sends(u"", u"u"), "|u"}}},
+    {"the desk's own Esc, which ends an entry that the input method goes on with, goes to it "
+     "while keys wait, and what comes back of it is dropped, but not the clerk's Esc",
+     {{leaves_keeping(u"u"), "left"},
+      {press(kB, 100, Kind::kCharacter, true), "plain"},
+      {desk_escape(100, true), "input method"},
+      {desk_escape(100, false), "input method"},
+      {arrives(kB, 100), "typed at 100"},
+      {sends(u"", u""), "|"},
+      {arrives(kEscape, 100), "dropped"},
+      {released(kEscape, 100), "dropped"},
+      {press(kEscape, 300, Kind::kEscape), "plain"},
+      {arrives(kEscape, 300), "typed at 300"}}},
+    {"the desk's own Esc in a slot without words reaches no slot",
+     {{desk_escape(100, true, false), "plain"},
+      {desk_escape(100, false, false), "plain"},
+      {arrives(kEscape, 100), "dropped"},
+      {released(kEscape, 100), "dropped"},
+      {in_slot_without_words(kA, 200), "plain"},
+      {arrives(kA, 200), "typed at 200"}}},
     {"a new word that begins as the kept one did is the clerk's",
      {{leaves_keeping(u"s"), "left"}, {sends(u"", u"s"), "|s"}, {sends(u"", u"sh"), "|sh"}}},
     {"keys across the wrap of the window system's time keep their order and open the gate",
