@@ -1,7 +1,6 @@
 #include "ui/char_window.h"
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 #include "files/utf8.h"
@@ -36,14 +35,13 @@ Departure edit_until_left(CharWindow& window, Slot& slot, std::span<const Slot> 
       continue;
     }
     if (text != slot.value) {
-      std::optional<Gbk> bytes = slot.bytes_of(text);
+      const std::optional<Gbk> bytes = slot.bytes_of(text);
       if (!bytes) {
         window.bell();
         continue;
       }
       if (slot.store) slot.store(*bytes);
-      slot.value = text;
-      slot.stored = *std::move(bytes);
+      slot.show_stored(*bytes);
     }
     window.put(slot);
     return departure;
