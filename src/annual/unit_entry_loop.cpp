@@ -146,9 +146,11 @@ Gbk ask_unit_code(CharWindow& win, std::string_view prompt) {
   constexpr Cell kAt{0, 1};
   win.clear();
   win.say(kAt, prompt);
-  return to_gbk(read_slot(
-      win,
-      {.name = "code", .at = behind(kAt, prompt), .width = kCodeWidth, .mask = Mask::kUpperCase}));
+  return to_gbk(read_slot(win, {.name = "code",
+                                .at = behind(kAt, prompt),
+                                .width = kCodeWidth,
+                                .mask = Mask::kUpperCase,
+                                .takes_paste_as_it_stands = true}));
 }
 
 std::unique_ptr<CharWindow> open_confirmation(Ui& ui, int columns) {

@@ -4,6 +4,7 @@
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QValidator>
 #include <algorithm>
@@ -12,28 +13,49 @@
 #include "qt/look.h"
 
 namespace vemo {
-namespace {
 
-using Way = Departure::Way;
-
+/// Keeps from a slot what it may not show, and puts what is typed into it in upper case where
+/// it takes that.
 class SlotValidator final : public QValidator {
  public:
-  SlotValidator(const Slot& slot, QObject* parent) : QValidator(parent), slot_(slot) {}
+  SlotValidator(const Slot& slot, const Entry& entry, QObject* parent)
+      : QValidator(parent), slot_(slot), entry_(entry) {}
+
+  void begin(const QString& text) { accepted_ = text; }
 
   State validate(QString& text, int& /*cursor*/) const override {
-    if (slot_.upper_case()) {
-      for (QChar& character : text) {
-        if (character >= 'a' && character <= 'z') character = character.toUpper();
+    // Only what was typed or pasted now is tried; what stood there already, as a stored value
+    // that no key types, may stay.
+    std::string shown = text.toStdString();
+    const std::string before = accepted_.toStdString();
+    const std::string_view inserted = inserted_between(before, shown);
+    const auto from = static_cast<std::size_t>(inserted.data() - shown.data());
+    const bool as_it_stands = entry_ == Entry::kPasted && slot_.takes_paste_as_it_stands;
+    if (slot_.upper_case() && !as_it_stands) {
+      for (std::size_t at = from; at < from + inserted.size(); ++at) {
+        if (shown[at] >= 'a' && shown[at] <= 'z') {
+          shown[at] = static_cast<char>(shown[at] - 'a' + 'A');
+        }
       }
+      text = QString::fromStdString(shown);
     }
-    // A stored value may hold what cannot be typed; it must still be possible to shorten it.
-    const std::string typed = text.toStdString();
-    return slot_.admits(typed) || slot_.value.starts_with(typed) ? Acceptable : Invalid;
+    if (!slot_.admits(shown, std::string_view(shown).substr(from, inserted.size()), entry_)) {
+      return Invalid;
+    }
+    accepted_ = text;
+    return Acceptable;
   }
 
  private:
   const Slot& slot_;
+  const Entry& entry_;
+  /// What the slot showed after the last edit that it took.
+  mutable QString accepted_;
 };
+
+namespace {
+
+using Way = Departure::Way;
 
 bool takes_words(const Slot& slot) { return slot.takes_words(); }
 
@@ -124,7 +146,11 @@ void SlotEdit::show_value(const Slot& slot) {
 
 void SlotEdit::open(const Slot& slot, const std::string& text) {
   slot_ = slot;
-  if (validator() == nullptr) setValidator(new SlotValidator(slot_, this));
+  if (validator_ == nullptr) {
+    validator_ = new SlotValidator(slot_, entry_, this);
+    setValidator(validator_);
+  }
+  validator_->begin(qt_text(text));
   setReadOnly(false);
   // After setReadOnly(), which turns the input method back on.
   setInputMethodHints(hints_for(slot));
@@ -194,7 +220,14 @@ bool SlotEdit::event(QEvent* event) {
       return true;
     }
   }
-  return QLineEdit::event(event);
+  const bool pastes = (event->type() == QEvent::KeyPress &&
+                       static_cast<QKeyEvent&>(*event).matches(QKeySequence::Paste)) ||
+                      (event->type() == QEvent::MouseButtonRelease &&
+                       static_cast<QMouseEvent&>(*event).button() == Qt::MiddleButton);
+  entry_ = pastes ? Entry::kPasted : Entry::kTyped;
+  const bool handled = QLineEdit::event(event);
+  entry_ = Entry::kTyped;
+  return handled;
 }
 
 void SlotEdit::paintEvent(QPaintEvent* event) {

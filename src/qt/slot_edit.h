@@ -12,6 +12,8 @@ namespace vemo {
 std::optional<Departure::Way> way_of(const QKeyEvent& event);
 
 /// The widget of a slot. It only shows its value until it is opened.
+class SlotValidator;
+
 class SlotEdit final : public QLineEdit {
  public:
   using OnDeparture = std::function<void(Departure::Way, Cell)>;
@@ -39,6 +41,9 @@ class SlotEdit final : public QLineEdit {
 
   Slot slot_;
   OnDeparture on_departure_;
+  SlotValidator* validator_ = nullptr;
+  /// Whether the change that the line edit makes now is a paste.
+  Entry entry_ = Entry::kTyped;
   /// What the input method shows in the slot and has not yet handed over.
   QString preedit_;
   /// What the input method has handed over since keep_preedit() told it to forget its word.

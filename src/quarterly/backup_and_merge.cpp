@@ -68,13 +68,14 @@ Table roll_up(Ui& ui, const Table& summary) {
   const auto slot = [&](int row, std::string_view label, std::string field, int width, Mask mask,
                         Typing typing, Gbk& value) -> Slot {
     window->say({row, 2}, label);
-    return {.name = std::move(field),
-            .at = behind({row, 2}, label),
-            .width = width,
-            .mask = mask,
-            .typing = typing,
-            .value = value.view().utf8(),
-            .store = [&value](const std::string& typed) { value = to_gbk(typed); }};
+    Slot made{.name = std::move(field),
+              .at = behind({row, 2}, label),
+              .width = width,
+              .mask = mask,
+              .typing = typing,
+              .store = [&value](GbkView typed) { value = Gbk(typed); }};
+    made.show_stored(value);
+    return made;
   };
   Slot slots[] = {
       slot(0, "报表编号:", "number", kNumberWidth, Mask::kDigits, Typing::kKeys, number),

@@ -13,6 +13,7 @@ Slot form_number_slot(Cell at) {
           .at = at,
           .width = 1 + kUnitCodeWidth,
           .mask = Mask::kDigitThenUpperCase,
+          .takes_paste_as_it_stands = true,
           .valid = [](std::string& text) {
             return text.empty() || begins_with_economic_type(to_gbk(text));
           }};

@@ -23,13 +23,26 @@ Departure edit_until_left(CharWindow& window, Slot& slot, std::span<const Slot> 
     const auto is_clicked = [&](const Slot& other) { return other.at == departure.clicked; };
     if (departure.way == Way::kClick && std::none_of(all.begin(), all.end(), is_clicked)) continue;
 
-    text = slot.value_of(text);
+    // A value left as it was shown stays as it is stored, even where it is no number.
+    const std::optional<std::string> value = text == slot.value ? text : slot.value_of(text);
+    if (!value) {
+      window.bell();
+      continue;
+    }
+    text = *value;
     if (slot.valid && !slot.valid(text)) {
       window.bell();
       continue;
     }
-    if (text != slot.value && slot.store) slot.store(text);
-    slot.value = text;
+    if (text != slot.value) {
+      const std::optional<Gbk> bytes = slot.bytes_of(text);
+      if (!bytes) {
+        window.bell();
+        continue;
+      }
+      if (slot.store) slot.store(*bytes);
+      slot.show_stored(*bytes);
+    }
     window.put(slot);
     return departure;
   }

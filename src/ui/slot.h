@@ -2,8 +2,11 @@
 
 #include <compare>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "table/gbk.h"
 
 namespace vemo {
 
@@ -36,6 +39,9 @@ enum class Typing {
   kWords,
 };
 
+/// How a text came into a slot.
+enum class Entry { kTyped, kPasted };
+
 /// A place where the user types a value. All its texts are UTF-8.
 struct Slot {
   /// Names the widget; for a slot on a field it is the field's name.
@@ -51,25 +57,46 @@ struct Slot {
   std::string choices;
   /// Otherwise the slot is left by itself, with the bell, when its last position is filled.
   bool needs_enter = false;
+  /// For a code that finds a stored unit: a paste is taken as it stands, Chinese included and
+  /// without upper case, since a code that came from another program may hold what no key types.
+  bool takes_paste_as_it_stands = false;
   /// Without trailing blanks. read_slots() keeps it up to date.
   std::string value;
+  /// The bytes that `value` stands for, where it does not give them back: a byte that begins no
+  /// GBK character shows as U+FFFD. What the user leaves of them keeps its bytes. Empty where the
+  /// value converts to its own bytes.
+  Gbk stored;
 
   /// If it returns false the slot stays open, showing the text as the test leaves it.
   std::function<bool(std::string&)> valid;
-  /// Called when the slot is left with a changed value.
-  std::function<void(const std::string&)> store;
+  /// Called with the bytes of the value when the slot is left with a changed value.
+  std::function<void(GbkView)> store;
 
   bool upper_case() const { return mask == Mask::kUpperCase || mask == Mask::kDigitThenUpperCase; }
   /// Whether the slot takes an input method.
   bool takes_words() const {
     return typing == Typing::kWords && mask == Mask::kText && choices.empty();
   }
-  /// Whether `text` may stand in the slot while the user types. What may not is refused.
-  bool admits(std::string_view text) const;
+  /// Whether `text`, typed as a whole, may stand in the slot. What may not is refused.
+  bool admits(std::string_view text) const { return admits(text, text, Entry::kTyped); }
+  /// Whether the slot may show `text` once `inserted`, a part of it, was typed or pasted. What
+  /// stood there before is not tried again, so that a stored value that no key could type can be
+  /// kept, shortened and corrected.
+  bool admits(std::string_view text, std::string_view inserted, Entry entry) const;
   bool filled_by(std::string_view text) const;
-  /// The value that the slot has when it is left showing `text`.
-  std::string value_of(std::string_view text) const;
+  /// Shows a stored text, which keeps its bytes where the user leaves them.
+  void show_stored(GbkView bytes);
+  /// The value that the slot has when it is left showing `text`. Nothing for a number slot whose
+  /// text is no number, as what is left of a stored value that was none: that is not stored as 0.
+  std::optional<std::string> value_of(std::string_view text) const;
+  /// The bytes of `text`: the characters that are left of `stored` keep theirs, the others are
+  /// converted. Nothing if GBK lacks one of those.
+  std::optional<Gbk> bytes_of(std::string_view text) const;
 };
+
+/// The part of `after` that is not in `before`, where the one came from the other by a single
+/// edit: what lies between their common beginning and their common end, by whole characters.
+std::string_view inserted_between(std::string_view before, std::string_view after);
 
 /// A button that ends a read.
 struct PushButton {

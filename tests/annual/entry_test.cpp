@@ -125,5 +125,94 @@ TEST_F(Entry, TheSheetScreenMarksTheUnitAndEditsOnlyItsOwnLines) {
   EXPECT_THAT(ui.said, Contains("该单位I102-2表不存在,不能录入附表.按任意键退出"));
 }
 
+TEST_F(Entry, AUnitWhoseCodeNoKeyTypesOpensOnEveryScreenFromAPasteAndCanBeDeleted) {
+  // Merged in from a backup: the code ends in a Chinese character.
+  const std::string code = "1101080一";
+  const std::string code_bytes = "1101080\xD2\xBB";
+  add(kAnnualUnits, {unit(code, {{"w05", "10"}}), unit("A00000002")});
+  struct Screen {
+    void (*command)(Context&);
+    std::string field;
+    std::string value;
+  };
+  const Screen screens[] = {
+      {m10, "b07", "0111"}, {m11, "w01", "5"}, {m11y, "w77", "4"}, {m111, "r27", "2"}};
+  for (const Screen& screen : screens) {
+    ui.paste(Way::kEnter, code).fill({{screen.field, screen.value}});
+    if (screen.command != m111) ui.type({"Y"});
+    screen.command(context);
+    EXPECT_EQ(rows(kAnnualUnits, screen.field).front(), screen.value);
+    EXPECT_EQ(field_bytes(kAnnualUnits, 1, "b01"), code_bytes);
+  }
+  ui.paste(Way::kEnter, code).fill({}).type({"N", "2"});
+  m10(context);
+  EXPECT_THAT(rows(kAnnualUnits, "b01"), ElementsAre("A00000002"));
+}
+
+TEST_F(Entry, WhatIsLeftOfAStoredByteThatBeginsNoCharacterKeepsItsBytes) {
+  struct Case {
+    std::string field;
+    /// In GBK, with a byte that begins no character.
+    std::string stored;
+    /// What the clerk leaves in the slot, which shows that byte as U+FFFD.
+    std::string left;
+    std::string kept;
+  };
+  const Case cases[] = {
+      // Keys: shortened at the end, the stray byte taken out, a digit typed after it.
+      {"b109",
+       "9133\xFF"
+       "0001",
+       "9133\uFFFD000",
+       "9133\xFF"
+       "000"},
+      {"b109",
+       "9133\xFF"
+       "0001",
+       "91330001", "91330001"},
+      {"b109",
+       "9133\xFF"
+       "0001",
+       "9133\uFFFD00012",
+       "9133\xFF"
+       "00012"},
+      // Words: shortened, and a word typed before it.
+      {"b02", "\xC1\xD9\xBD\xAD\xB5 \xBB\xFA\xD0\xB5\xB3\xA7", "临江\uFFFD 机械",
+       "\xC1\xD9\xBD\xAD\xB5 \xBB\xFA\xD0\xB5"},
+      // B5 FF shows as one character.
+      {"b02", "\xB5\xFF", "新\uFFFD", "\xD0\xC2\xB5\xFF"},
+  };
+  for (const Case& each : cases) {
+    fill(kAnnualUnits, {unit("A00000001")});
+    store_bytes(kAnnualUnits, 1, each.field, each.stored);
+    ui.type({"A00000001"}).fill({{each.field, each.left}}).type({"Y"});
+    m10(context);
+    EXPECT_EQ(field_bytes(kAnnualUnits, 1, each.field), each.kept) << each.left;
+  }
+}
+
+TEST_F(Entry, AFigureStoredAsNoNumberIsShownAndKeptUntilItIsTypedAnew) {
+  struct Case {
+    std::string stored;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"\xA3\xB1", "１"}, {"12\x1A", "12\uFFFD"}, {"\xB5\xB5", "档"}, {"abc", "abc"}};
+  for (const Case& each : cases) {
+    fill(kAnnualUnits, {unit("A00000001")});
+    store_bytes(kAnnualUnits, 1, "w01", each.stored);
+    // Passed over, and the unit confirmed: the figure stays as it is stored, not as 0.
+    ui.type({"A00000001"}).fill({{"w02", "3"}}).type({"Y"});
+    m11(context);
+    EXPECT_EQ(ui.slots_put.at("w01").value, each.shown);
+    EXPECT_EQ(field_bytes(kAnnualUnits, 1, "w01"), each.stored);
+    EXPECT_THAT(rows(kAnnualUnits, "w02"), ElementsAre("3"));
+
+    ui.type({"A00000001"}).fill({{"w01", "7"}}).type({"Y"});
+    m11(context);
+    EXPECT_THAT(rows(kAnnualUnits, "w01"), ElementsAre("7"));
+  }
+}
+
 }  // namespace
 }  // namespace vemo

@@ -32,6 +32,24 @@ TEST_F(PeriodicEntry, TheLabourScreenCreatesOnlyAnnualUnitsAndEndsWithUndividedA
   EXPECT_THAT(ui.screens.back().at(0), HasSubstr("该单位法人表101-1未录，不能录入QAN202-2表"));
 }
 
+TEST_F(PeriodicEntry, AUnitWhoseCodeNoKeyTypesOpensFromAPasteWithAFigureStoredAsNoNumber) {
+  set_period("2017", 3);
+  const std::string code = "1101080一";
+  add(kAnnualUnits, {unit(code)});
+  add(kPeriodicUnits, {unit(code)});
+  store_bytes(kPeriodicUnits, 1, "w01", "\xA3\xB1");
+  ui.paste(Departure::Way::kEnter, code).fill({{"b07", "0111"}}).type({"Y"});
+  d10(context);
+  ui.paste(Departure::Way::kEnter, code).fill({{"w05", "3"}}).type({"Y"});
+  d11(context);
+  EXPECT_EQ(ui.slots_put.at("w01").value, "１");
+  EXPECT_EQ(field_bytes(kPeriodicUnits, 1, "w01"), "\xA3\xB1");
+  ui.paste(Departure::Way::kEnter, code).fill({{"w01", "7"}}).type({"Y"});
+  d11(context);
+  EXPECT_THAT(rows(kPeriodicUnits, "b01 b07 w01 w05"), ElementsAre(code + "|0111|7|3"));
+  EXPECT_EQ(field_bytes(kPeriodicUnits, 1, "b01"), "1101080\xD2\xBB");
+}
+
 TEST_F(PeriodicEntry, ThePeriodicTableIsBrowsedPrintedAndClearedApartFromTheAnnualOne) {
   add(kAnnualUnits, {unit("A00000009")});
   add(kPeriodicUnits, {unit("B00000001", {{"w12", "4321"}}), unit("A00000002")});

@@ -167,6 +167,45 @@ TEST_F(CharWindows, OnlyNamesTakeTheInputMethodAndCodesRefuseChineseHoweverItCom
   EXPECT_THAT(rows(kAnnualUnits, "b0011 b109 b02 w01"), ElementsAre("007|91310000|上海有限公司|0"));
 }
 
+TEST_F(CharWindows, AStoredValueThatNoKeyTypesIsOpenedByAPasteShortenedAndTypedAnew) {
+  add(kAnnualUnits, {unit("1101080一")});
+  store_bytes(kAnnualUnits, 1, "b109",
+              "9133\xFF"
+              "0001");
+  store_bytes(kAnnualUnits, 1, "w01", "12\x1A");
+  const auto shown = [](QWidget& slot) {
+    return qobject_cast<QLineEdit*>(&slot)->text().toStdString();
+  };
+  Lines seen;
+  when("code", [&](QWidget& slot) {
+    commit_text(slot, "1101080一");
+    seen.push_back(shown(slot));
+    QApplication::clipboard()->setText("1101080一");
+    // Full, the slot is left by itself.
+    QTest::keyClick(&slot, Qt::Key_V, Qt::ControlModifier);
+  });
+  when("b0011", [&](QWidget&) { type("\n"); });
+  when("b109", [&](QWidget& slot) {
+    QTest::keyClick(&slot, Qt::Key_End);
+    QTest::keyClick(&slot, Qt::Key_Backspace);
+    seen.push_back(shown(slot));
+    type("\n");
+  });
+  when("b02", [&](QWidget&) { type("\n"); });
+  when("w01", [&](QWidget& slot) {
+    seen.push_back(shown(slot));
+    type("7", kPageDownKey);
+  });
+  when("answer", [&](QWidget&) { type("y"); });
+  when("code", [&](QWidget&) { type("\n"); });
+  run("m11");
+  EXPECT_THAT(seen, ElementsAre("", "9133\uFFFD000", "12\uFFFD"));
+  EXPECT_EQ(field_bytes(kAnnualUnits, 1, "b109"),
+            "9133\xFF"
+            "000");
+  EXPECT_THAT(rows(kAnnualUnits, "b01 w01"), ElementsAre("1101080一|7"));
+}
+
 TEST(Fonts, CourierIsFoundAndItsLettersFillTheirCells) {
   const QFont courier = courier_font();
   EXPECT_TRUE(QFontInfo(courier).fixedPitch()) << QFontInfo(courier).family().toStdString();

@@ -24,6 +24,16 @@ TEST_F(I202Entry, ABareCodeIsCompletedAndANewRowTakesTheCodesOfItsForm) {
   EXPECT_EQ(ui.said.back(), "    该代码不存在,请先录入代码.按任意键返回");
 }
 
+TEST_F(I202Entry, AFormWhoseCodeNoKeyTypesOpensFromAPaste) {
+  add(kI202Codes, {basic_form("21101080一")});
+  add(kI202Data, {data_record("21101080一", "99")});
+  ui.paste(Way::kEnter, "21101080一");
+  ld21(context);
+  // Found, it asks for the row.
+  EXPECT_THAT(ui.said, Contains("回车返回，基层序号99，综合序号 1～26。"));
+  EXPECT_THAT(ui.said, Not(Contains("    该代码不存在,请先录入代码.按任意键返回")));
+}
+
 TEST_F(I202Entry, AfterPagingANewRowBelongsWhollyToTheFormShown) {
   add(kI202Codes, {basic_form("1A", {{"c18", "110"}}), basic_form("2B", {{"c18", "120"}})});
   add(kI202Data, {data_record("3GONE", "99", {{"b18", "130"}}), data_record("2B", "99"),

@@ -15,6 +15,7 @@
 
 #include "common/installation.h"
 #include "files/error.h"
+#include "table/table_editor.h"
 #include "table/table_writer.h"
 
 namespace vemo {
@@ -73,6 +74,21 @@ void Office::add(std::string_view table, const std::vector<Values>& records) con
 
 void Office::fill(std::string_view table, const std::vector<Values>& records) const {
   write(Table(lj, table), {}, records);
+}
+
+void Office::store_bytes(std::string_view table, std::size_t position, std::string_view field,
+                         std::string_view bytes) const {
+  TableEditor editor(lj, table);
+  const Field target = editor.table().field(field);
+  editor.change(position, [&](RecordBuffer& record) {
+    record.set_stored(target, padded(GbkView::of_bytes(bytes), target.width).view().bytes());
+  });
+}
+
+std::string Office::field_bytes(std::string_view table, std::size_t position,
+                                std::string_view field) const {
+  const Table opened(lj, table);
+  return std::string(opened[position - 1].text(opened.field(field)).bytes());
 }
 
 void Office::mark_deleted(std::string_view table, std::size_t position) const {

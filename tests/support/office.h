@@ -41,6 +41,13 @@ class Office {
   void add(std::string_view table, const std::vector<Values>& records) const;
   /// As add(), in place of the table's records.
   void fill(std::string_view table, const std::vector<Values>& records) const;
+  /// Puts `bytes` into `field` of the record at `position`, from 1, as they are, as another
+  /// program may have written them.
+  void store_bytes(std::string_view table, std::size_t position, std::string_view field,
+                   std::string_view bytes) const;
+  /// The bytes of `field` of the record at `position`, from 1, without trailing blanks.
+  std::string field_bytes(std::string_view table, std::size_t position,
+                          std::string_view field) const;
   /// Marks the record at `position`, from 1, as deleted without packing.
   void mark_deleted(std::string_view table, std::size_t position) const;
   void set_period(const std::string& year, int month) const;

@@ -132,6 +132,11 @@ ScriptedUi& ScriptedUi::leave(Way way, std::string text) {
   return add({.kind = Step::Kind::kLeave, .way = way, .text = std::move(text)});
 }
 
+ScriptedUi& ScriptedUi::paste(Way way, std::string text) {
+  return add(
+      {.kind = Step::Kind::kLeave, .way = way, .text = std::move(text), .entry = Entry::kPasted});
+}
+
 ScriptedUi& ScriptedUi::fill(Values values) {
   return add({.kind = Step::Kind::kFill, .values = std::move(values)});
 }
@@ -174,14 +179,19 @@ std::optional<ScriptedUi::Step> ScriptedUi::take(Step::Kind kind) {
 }
 
 Departure ScriptedUi::answer(const Slot& slot, const std::string& text) {
-  const auto typed = [&](const std::string& keys) {
-    std::string shown = slot.upper_case() ? upper_case(to_gbk(keys)).view().utf8() : keys;
-    EXPECT_TRUE(slot.admits(shown)) << "the slot " << slot.name << " refuses " << keys;
+  const auto typed = [&](const std::string& keys, Entry entry = Entry::kTyped) {
+    const bool as_it_stands = entry == Entry::kPasted && slot.takes_paste_as_it_stands;
+    std::string shown =
+        slot.upper_case() && !as_it_stands ? upper_case(to_gbk(keys)).view().utf8() : keys;
+    const std::string_view inserted =
+        entry == Entry::kPasted ? std::string_view(shown) : inserted_between(text, shown);
+    EXPECT_TRUE(slot.admits(shown, inserted, entry))
+        << "the slot " << slot.name << " refuses " << keys;
     return shown;
   };
 
   if (const std::optional<Step> step = take(Step::Kind::kLeave)) {
-    return {step->way, step->text ? typed(*step->text) : text};
+    return {step->way, step->text ? typed(*step->text, step->entry) : text};
   }
   if (++unscripted_answers_ > 100'000) throw std::logic_error("the command does not end");
   Step* filling = next(Step::Kind::kFill);

@@ -37,8 +37,11 @@ class ScriptedUi final : public Ui {
   ScriptedUi& type(std::initializer_list<std::string> texts);
   /// Leaves the next slot or button in this way, with the text it has.
   ScriptedUi& leave(Departure::Way way);
-  /// Types `text` and leaves in this way.
+  /// Edits the slot until it shows `text`, and leaves in this way. Only what differs from what
+  /// the slot showed counts as typed.
   ScriptedUi& leave(Departure::Way way, std::string text);
+  /// Pastes `text` in place of what the slot shows, and leaves in this way.
+  ScriptedUi& paste(Departure::Way way, std::string text);
   /// Goes through the slots by Enter, types these values into theirs, and ends with PageDown.
   ScriptedUi& fill(Values values);
   /// Presses Esc when a key is next awaited.
@@ -95,6 +98,7 @@ class ScriptedUi final : public Ui {
     Kind kind;
     Departure::Way way = Departure::Way::kEnter;
     std::optional<std::string> text;
+    Entry entry = Entry::kTyped;
     Values values;
     std::size_t item = 0;
     std::function<void()> action;

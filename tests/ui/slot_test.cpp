@@ -30,12 +30,79 @@ TEST(Slot, AdmitsOnlyWhatItsFieldCanHold) {
   }
 }
 
+TEST(Slot, APasteIsTakenAsItStandsOnlyWhereACodeFindsAStoredUnit) {
+  const Slot code{.width = 9, .mask = Mask::kUpperCase, .takes_paste_as_it_stands = true};
+  const Slot telephone{.width = 12};
+  EXPECT_TRUE(code.admits("1101080一", "1101080一", Entry::kPasted));
+  EXPECT_FALSE(code.admits("1101080一"));
+  // Typed behind a pasted character, a key is tried alone; a character that no key types is not.
+  EXPECT_TRUE(code.admits("101080一1", "1", Entry::kTyped));
+  EXPECT_FALSE(code.admits("101080一一", "一", Entry::kTyped));
+  EXPECT_FALSE(code.admits("11010801一", "1", Entry::kTyped));
+  EXPECT_FALSE(telephone.admits("0571转", "0571转", Entry::kPasted));
+}
+
+TEST(Slot, WhatIsLeftOfAStoredByteThatBeginsNoCharacterKeepsItsBytes) {
+  Slot slot{.width = 9};
+  slot.show_stored(
+      GbkView::of_bytes("9133\xFF"
+                        "0001"));
+  ASSERT_EQ(slot.value, "9133\uFFFD0001");
+  struct Case {
+    std::string text;
+    std::optional<std::string> bytes;
+  };
+  const Case cases[] = {
+      {"9133\uFFFD000",
+       "9133\xFF"
+       "000"},
+      {"91330001", "91330001"},
+      // Edited at both ends, and in the middle.
+      {"133\uFFFD00",
+       "133\xFF"
+       "00"},
+      {"9133\uFFFD上0001",
+       "9133\xFF\xC9\xCF"
+       "0001"},
+      // U+FFFD that stood nowhere has no bytes.
+      {"9133\uFFFD\uFFFD0001", std::nullopt},
+  };
+  for (const Case& each : cases) {
+    const std::optional<Gbk> bytes = slot.bytes_of(each.text);
+    EXPECT_EQ(bytes ? std::optional(std::string(bytes->view().bytes())) : std::nullopt, each.bytes)
+        << each.text;
+  }
+  // The stray byte takes one byte of the width, not the two of its sign.
+  EXPECT_TRUE(slot.admits("9133\uFFFD0002", "2", Entry::kTyped));
+  EXPECT_FALSE(slot.admits("9133\uFFFD00012", "2", Entry::kTyped));
+  EXPECT_FALSE(slot.admits("9133\uFFFD\uFFFD0001", "\uFFFD", Entry::kPasted));
+}
+
+TEST(Slot, ANumberSlotLeftWithWhatIsNoNumberHasNoValue) {
+  Slot figure{.width = 6, .mask = Mask::kNumber, .value = "abc"};
+  const std::pair<std::string, std::optional<std::string>> cases[] = {
+      {"ab", std::nullopt}, {"12\uFFFD", std::nullopt}, {"", "0"}, {"-", "0"}, {"12", "12"}};
+  for (const auto& [text, value] : cases) EXPECT_EQ(figure.value_of(text), value) << text;
+  // Shortened, a stored value that the mask refuses stands while it is typed.
+  EXPECT_TRUE(figure.admits("ab", "", Entry::kTyped));
+  EXPECT_FALSE(figure.admits("abc1", "1", Entry::kTyped));
+}
+
+TEST(Slot, WhatIsInsertedLiesBetweenTheCommonBeginningAndEnd) {
+  const std::tuple<std::string, std::string, std::string> cases[] = {
+      {"abc", "abXc", "X"}, {"", "上海", "上海"},     {"上海", "上", ""},
+      {"aa", "aaa", "a"},   {"上海", "上上海", "上"}, {"N", "Y", "Y"}};
+  for (const auto& [before, after, inserted] : cases) {
+    EXPECT_EQ(inserted_between(before, after), inserted) << before << " to " << after;
+  }
+}
+
 class Reading : public ::testing::Test {
  protected:
   Reading() {
     for (int row = 0; row < 3; ++row) {
-      slots.push_back({.at = {row, 0}, .width = 4, .store = [this, row](const std::string& value) {
-                         stored.push_back(std::to_string(row) + value);
+      slots.push_back({.at = {row, 0}, .width = 4, .store = [this, row](GbkView value) {
+                         stored.push_back(std::to_string(row) + value.utf8());
                        }});
     }
   }
