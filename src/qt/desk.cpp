@@ -202,6 +202,13 @@ void Desk::deliver(QKeyEvent& key) {
   // A key that is held down runs through slots, but must not answer one dialog after the other.
   const bool in_slot = qobject_cast<QLineEdit*>(target) != nullptr;
   if (key.isAutoRepeat() && answers_a_question(key.key()) && !in_slot) return;
+  // A character that reaches a slot while the input method shows a word there did not go to the
+  // input method, which may have ended meanwhile: the word goes in first, as it was typed first.
+  auto* slot = dynamic_cast<SlotEdit*>(target);
+  if (slot != nullptr && slot->shows_preedit() && key.type() == QEvent::KeyPress &&
+      !key.text().isEmpty() && key.text().front().isPrint()) {
+    finish_input(*slot);
+  }
   QApplication::sendEvent(target, &key);
 }
 

@@ -22,14 +22,18 @@ std::optional<std::u16string> after(const std::u16string& text, const std::u16st
   }
 }
 
+/// Whether a key handed back at `time` may stand for one typed at another: an input method may
+/// hand keys back without their time or with a time of its own.
+enum class Times { kMustMatch, kMayDiffer };
+
 /// The entry in `keys` that a key handed back with `code` and `time` stands for: the one typed at
-/// that time, or where the window system's time is lost, the oldest with that code.
+/// that time, or else, where `times` allows or the time is lost, the oldest with that code.
 template <typename Key>
-auto handed_back(std::deque<Key>& keys, std::uint32_t code, KeyTime time, bool press) {
+auto handed_back(std::deque<Key>& keys, std::uint32_t code, KeyTime time, bool press, Times times) {
   const auto exact = std::ranges::find_if(keys, [&](const Key& key) {
     return key.code == code && key.press == press && key.time == time;
   });
-  if (exact != keys.end() || time != 0) return exact;
+  if (exact != keys.end() || (time != 0 && times == Times::kMustMatch)) return exact;
   return std::ranges::find_if(
       keys, [&](const Key& key) { return key.code == code && key.press == press; });
 }
@@ -103,25 +107,27 @@ std::optional<KeyTime> InputMethodGate::arrived(std::uint32_t code, KeyTime time
   }
   // The desk's own Esc, which the input method did not need; the clerk's Esc has a time of its
   // own.
-  const auto own = handed_back(from_desk_, code, time, press);
+  const auto own = handed_back(from_desk_, code, time, press, Times::kMustMatch);
   if (own != from_desk_.end()) {
     from_desk_.erase(own);
     return std::nullopt;
   }
-  // Otherwise the input method hands back a key that it took, with whatever time it gives it.
-  const auto given = handed_back(given_, code, time, press);
-  if (given != given_.end()) {
-    const KeyTime typed_at = given->time;
-    given_.erase(given);
-    stuck_ = false;
-    return typed_at;
-  }
-  const auto abandoned = handed_back(abandoned_, code, time, press);
-  if (abandoned != abandoned_.end()) {
-    // A late answer: what it belongs to was typed long ago, and its slot may be left.
-    abandoned_.erase(abandoned);
-    stuck_ = false;
-    return std::nullopt;
+  // Otherwise the input method hands back a key that it took, with whatever time it gives it: one
+  // of the word that it answers now, or one of a word that it was given up for, which is late.
+  for (const Times times : {Times::kMustMatch, Times::kMayDiffer}) {
+    const auto given = handed_back(given_, code, time, press, times);
+    if (given != given_.end()) {
+      const KeyTime typed_at = given->time;
+      given_.erase(given);
+      stuck_ = false;
+      return typed_at;
+    }
+    const auto abandoned = handed_back(abandoned_, code, time, press, times);
+    if (abandoned != abandoned_.end()) {
+      abandoned_.erase(abandoned);
+      stuck_ = false;
+      return std::nullopt;
+    }
   }
   return time == 0 ? last_time_ : time;
 }

@@ -294,6 +294,63 @@ def stopped_input_method(units, group):
     return spoilt
 
 
+def input_method_killed(units, group):
+    """An input method killed in the middle of a word: what it showed comes first, and the keys
+    typed after it follow, in order."""
+    code = "110108600"
+    at_typing_pace(*code, "Return")
+    wait_for("the unit to be saved", lambda: record(units, code, "b02") is not None)
+    at_typing_pace(*"shang")
+    time.sleep(0.5)
+    end_process_group(group)
+    at_typing_pace(*"hai", "space", "Return", *"123", "Next", "y")
+    wait_for("the registration number", lambda: record(units, code, "no") == ("123",))
+    stored = record(units, code, "b02 no")
+    if os.environ.get("PINYIN_VERBOSE"):
+        print(f"{code}: {stored} when the input method was killed in a word")
+    return [] if stored[0] == "shanghai" else [f"{code}: {stored} stored when it was killed"]
+
+
+def folder_named_in_chinese(home):
+    """Qt's own folder chooser takes the input method, as the offices name their folders in
+    Chinese: the backup goes into the folder whose name is typed in pinyin."""
+    folder = home / "数据"
+    folder.mkdir()
+    at_typing_pace("alt+b", *["Down"] * 9, "Return")
+    wait_for_window("年报表数据备份")
+    at_typing_pace("shift+Tab", "space")
+    wait_for_window("选择目录")
+    # Letters typed before the chooser has put the keyboard into its file name stay letters.
+    time.sleep(0.5)
+    at_typing_pace(*"shuju", "space", "Return")
+    wait_for_window("年报表数据备份")
+    # Once to begin, and once more when told where the backup goes.
+    at_typing_pace("Return", "Return")
+    wait_for("the backup in the folder named in Chinese", (folder / "vemo16.dbf").exists)
+    # The message that it is done, and the form.
+    at_typing_pace("Return", "Escape")
+    wait_for_window(MAIN_WINDOW)
+
+
+def switched_off_at_once(units, input_method):
+    """Letters typed at once after the input method is switched off keep their order."""
+    spoilt = []
+    for number in range(3):
+        code = f"11010870{number}"
+        at_typing_pace(*code, "Return")
+        wait_for("the unit to be saved", lambda: record(units, code, "b02") is not None)
+        # Switched on again and off, so that each unit starts with it off.
+        switches = [SWITCH[input_method]] * (2 * number + 1)
+        at_typing_pace(*switches, *"shanghai", "Return", *"123", "Next", "y")
+        wait_for("the registration number", lambda: record(units, code, "no") == ("123",))
+        stored = record(units, code, "b02")
+        if os.environ.get("PINYIN_VERBOSE"):
+            print(f"{code}: {stored} typed just after the input method was switched off")
+        if stored != ("shanghai",):
+            spoilt.append(f"{code}: {stored} stored for shanghai with the input method off")
+    return spoilt
+
+
 def unit_code(run):
     return f"1101080{run:02d}"
 
@@ -399,7 +456,7 @@ def typed_ahead_with_words_shown(units, input_method):
     return spoilt
 
 
-def enter_units(office, input_method, group):
+def enter_units(office, home, input_method, group):
     """Returns what was stored wrong."""
     units = office / "ld/vemo.dbf"
     press_menu = ["alt+b", "2"]
@@ -409,7 +466,9 @@ def enter_units(office, input_method, group):
         at_typing_pace(*press_menu, "Return")
         wait_for_window(LEGAL_ENTITY_SCREEN)
         case = {"stream": lambda: typed_ahead_with_words_shown(units, input_method),
-                "stopped": lambda: stopped_input_method(units, group)}[only]
+                "stopped": lambda: stopped_input_method(units, group),
+                "killed": lambda: input_method_killed(units, group),
+                "order": lambda: switched_off_at_once(units, input_method)}[only]
         spoilt = case()
         end_screen()
         return spoilt
@@ -442,6 +501,14 @@ def enter_units(office, input_method, group):
     spoilt += type_into_ready_slots(units, typing_cases(input_method), 110108310)
     spoilt += stopped_input_method(units, group)
     end_screen()
+    folder_named_in_chinese(home)
+    if input_method == "fcitx":
+        # Last, for it is gone then. ibus's part of Qt loses the keys that it was handing to a
+        # daemon that is gone, which nothing here can bring back.
+        at_typing_pace(*press_menu, "Return")
+        wait_for_window(LEGAL_ENTITY_SCREEN)
+        spoilt += input_method_killed(units, group)
+        end_screen()
     return spoilt + named + counted
 
 
@@ -484,7 +551,7 @@ def run_under(input_method, programs, slow_medium):
             program = subprocess.Popen([programs / "vemo"], cwd=office, env=os.environ | chosen | slow)
             started.append(program)
             wait_for_window(MAIN_WINDOW)
-            spoilt = enter_units(office, input_method, group)
+            spoilt = enter_units(office, home, input_method, group)
             at_typing_pace("alt+d")
             if program.wait(PATIENCE_SECONDS) != 0:
                 sys.exit("the program did not end well")
