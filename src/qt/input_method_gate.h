@@ -57,7 +57,7 @@ struct InputMethodText {
 /// - Esc goes to the input method while it shows a word, which Esc closes; otherwise it leaves.
 /// - A key that the input method hands back takes the time at which it was typed, whatever time
 ///   it now carries.
-/// - A text answers a key only if it hands something over or changes what is shown.
+/// - An empty text where nothing was shown answers no key.
 /// - An input method that has not answered a key for `kAnswerMilliseconds` is given up for that
 ///   word: keys come in as plain keys until it answers again. That late answer is dropped, with
 ///   the rest of its word, which the input method is told to forget; a key of that word that it
