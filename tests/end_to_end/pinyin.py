@@ -339,8 +339,8 @@ def switched_off_at_once(units, input_method):
         code = f"11010870{number}"
         at_typing_pace(*code, "Return")
         wait_for("the unit to be saved", lambda: record(units, code, "b02") is not None)
-        # Switched on again and off, so that each unit starts with it off.
-        switches = [SWITCH[input_method]] * (2 * number + 1)
+        # Off, and for the later units on again and off.
+        switches = [SWITCH[input_method]] * (1 if number == 0 else 2)
         at_typing_pace(*switches, *"shanghai", "Return", *"123", "Next", "y")
         wait_for("the registration number", lambda: record(units, code, "no") == ("123",))
         stored = record(units, code, "b02")
