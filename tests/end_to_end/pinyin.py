@@ -468,6 +468,7 @@ def enter_units(office, home, input_method, group):
         case = {"stream": lambda: typed_ahead_with_words_shown(units, input_method),
                 "stopped": lambda: stopped_input_method(units, group),
                 "killed": lambda: input_method_killed(units, group),
+                "ready": lambda: type_into_ready_slots(units, typing_cases(input_method), 110108300),
                 "order": lambda: switched_off_at_once(units, input_method)}[only]
         spoilt = case()
         end_screen()
