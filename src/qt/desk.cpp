@@ -20,8 +20,11 @@ constexpr int kFocusMilliseconds = 300;
 constexpr KeyTime kFastestRepeat = 10;  // Milliseconds.
 // How often a wait for the input method looks whether it has waited long enough.
 constexpr int kHearingMilliseconds = 50;
-// How long an input method that is told to forget its word may take to hand it over.
-constexpr int kHandOverMilliseconds = 150;
+// How long an input method that is told to forget its word may take to hand it over. fcitx5 does
+// so within a millisecond and ibus never does: each wait holds up the keys typed after the slot,
+// which come in as letters while they wait. One that answers later hands over the same text, which
+// the next slot leaves out.
+constexpr int kHandOverMilliseconds = 15;
 // What a window manager is assumed to draw around a window.
 constexpr QMargins kFrame(4, 32, 4, 6);
 
@@ -54,8 +57,11 @@ Desk::Desk(QWidget& main_window)
 
 void Desk::typed(const TypedKey& key) {
   if (key.from_desk && !key.press) own_escape_arrived_ = true;
-  const auto* slot = dynamic_cast<const SlotEdit*>(QApplication::focusWidget());
-  const bool takes_words = slot != nullptr && slot->takes_input_method();
+  // Every text box takes the input method, those of Qt's own dialogs too, but for slots that are
+  // typed as keys, which say so.
+  QWidget* focus = QApplication::focusWidget();
+  const bool takes_words = focus != nullptr && focus->testAttribute(Qt::WA_InputMethodEnabled) &&
+                           focus->inputMethodQuery(Qt::ImEnabled).toBool();
   to_input_method_ = input_method_gate_.typed(key, takes_words, !keys_.empty(), now());
   // Qt remembers whether the slot takes an input method from when it got the keyboard, and input
   // methods ask Qt: it learns the answer for this key before they see it.
@@ -196,6 +202,13 @@ void Desk::deliver(QKeyEvent& key) {
   // A key that is held down runs through slots, but must not answer one dialog after the other.
   const bool in_slot = qobject_cast<QLineEdit*>(target) != nullptr;
   if (key.isAutoRepeat() && answers_a_question(key.key()) && !in_slot) return;
+  // A character that reaches a slot while the input method shows a word there did not go to the
+  // input method, which may have ended meanwhile: the word goes in first, as it was typed first.
+  auto* slot = dynamic_cast<SlotEdit*>(target);
+  if (slot != nullptr && slot->shows_preedit() && key.type() == QEvent::KeyPress &&
+      !key.text().isEmpty() && key.text().front().isPrint()) {
+    finish_input(*slot);
+  }
   QApplication::sendEvent(target, &key);
 }
 
@@ -251,7 +264,11 @@ bool Desk::eventFilter(QObject* receiver, QEvent* event) {
 
 bool Desk::input_method_sent(QObject& receiver, const QInputMethodEvent& event) {
   const std::optional<InputMethodText> text = input_method_gate_.sent(
-      {.commit = plain(event.commitString()), .preedit = plain(event.preeditString())});
+      {.commit = plain(event.commitString()), .preedit = plain(event.preeditString())}, now());
+  if (input_method_gate_.must_forget_late_word()) {
+    // Told from here, the input method would answer before this event is over.
+    QTimer::singleShot(0, this, [] { QGuiApplication::inputMethod()->reset(); });
+  }
   if (!text) return true;
   if (text->commit == plain(event.commitString()) &&
       text->preedit == plain(event.preeditString())) {

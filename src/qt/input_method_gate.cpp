@@ -22,13 +22,31 @@ std::optional<std::u16string> after(const std::u16string& text, const std::u16st
   }
 }
 
+/// Whether a key handed back at `time` may stand for one typed at another: an input method may
+/// hand keys back without their time or with a time of its own.
+enum class Times { kMustMatch, kMayDiffer };
+
+/// The entry in `keys` that a key handed back with `code` and `time` stands for: the one typed at
+/// that time, or else, where `times` allows or the time is lost, the oldest with that code.
+template <typename Key>
+auto handed_back(std::deque<Key>& keys, std::uint32_t code, KeyTime time, bool press, Times times) {
+  const auto exact = std::ranges::find_if(keys, [&](const Key& key) {
+    return key.code == code && key.press == press && key.time == time;
+  });
+  if (exact != keys.end() || (time != 0 && times == Times::kMustMatch)) return exact;
+  return std::ranges::find_if(
+      keys, [&](const Key& key) { return key.code == code && key.press == press; });
+}
+
 }  // namespace
 
 bool InputMethodGate::routes_to_input_method(const TypedKey& key, bool takes_words,
                                              bool keys_waiting) const {
   using Kind = TypedKey::Kind;
-  if (!takes_words || stuck_ || late_) return false;
+  if (!takes_words) return false;
+  // Switching the input method on and off never waits, whatever its state.
   if (key.kind == Kind::kModifier || key.kind == Kind::kCombination) return true;
+  if (stuck_ || late_) return false;
   const bool waiting = keys_waiting || !kept_.empty();
   switch (key.kind) {
     case Kind::kLeaving:
@@ -45,6 +63,8 @@ bool InputMethodGate::routes_to_input_method(const TypedKey& key, bool takes_wor
 
 bool InputMethodGate::typed(const TypedKey& key, bool takes_words, bool keys_waiting,
                             std::int64_t now) {
+  // The patience belongs to one word: one that the input method never ends is over after a while.
+  if (late_ && now - late_since_ >= kAnswerMilliseconds) late_ = false;
   // Keys that it took without a word and never handed back are forgotten after a while.
   std::erase_if(given_, [&](const Given& given) {
     return !given.owes && now - given.when >= kAnswerMilliseconds;
@@ -52,7 +72,7 @@ bool InputMethodGate::typed(const TypedKey& key, bool takes_words, bool keys_wai
   std::erase_if(from_desk_,
                 [&](const Sent& sent) { return now - sent.when >= kAnswerMilliseconds; });
   if (key.from_desk) {
-    from_desk_.push_back({.code = key.code, .press = key.press, .when = now});
+    from_desk_.push_back({.code = key.code, .time = key.time, .press = key.press, .when = now});
     return takes_words && !stuck_ && !late_;
   }
   last_time_ = key.time;
@@ -85,39 +105,50 @@ std::optional<KeyTime> InputMethodGate::arrived(std::uint32_t code, KeyTime time
     kept_.erase(kept_.begin(), kept + 1);
     return time;
   }
-  const auto own = std::ranges::find_if(
-      from_desk_, [&](const Sent& key) { return key.code == code && key.press == press; });
+  // The desk's own Esc, which the input method did not need; the clerk's Esc has a time of its
+  // own.
+  const auto own = handed_back(from_desk_, code, time, press, Times::kMustMatch);
   if (own != from_desk_.end()) {
     from_desk_.erase(own);
     return std::nullopt;
   }
-  // Otherwise the input method hands back a key that it took, with whatever time it gives it.
-  const auto given = std::ranges::find_if(
-      given_, [&](const Given& key) { return key.code == code && key.press == press; });
-  const auto abandoned = std::ranges::find_if(
-      abandoned_, [&](const Given& key) { return key.code == code && key.press == press; });
-  if (stuck_ || abandoned != abandoned_.end()) {
-    // A late answer: what it belongs to was typed long ago, and its slot may be left.
-    stuck_ = false;
-    if (abandoned != abandoned_.end()) abandoned_.erase(abandoned);
-    return std::nullopt;
+  // Otherwise the input method hands back a key that it took, with whatever time it gives it: one
+  // of the word that it answers now, or one of a word that it was given up for, which is late.
+  for (const Times times : {Times::kMustMatch, Times::kMayDiffer}) {
+    const auto given = handed_back(given_, code, time, press, times);
+    if (given != given_.end()) {
+      const KeyTime typed_at = given->time;
+      given_.erase(given);
+      stuck_ = false;
+      return typed_at;
+    }
+    const auto abandoned = handed_back(abandoned_, code, time, press, times);
+    if (abandoned != abandoned_.end()) {
+      abandoned_.erase(abandoned);
+      stuck_ = false;
+      return std::nullopt;
+    }
   }
-  if (given == given_.end()) return time == 0 ? last_time_ : time;
-  const KeyTime typed_at = given->time;
-  given_.erase(given);
-  return typed_at;
+  return time == 0 ? last_time_ : time;
 }
 
-std::optional<InputMethodText> InputMethodGate::sent(InputMethodText text) {
-  // Qt's own part of the input method may clear what it showed, which is no answer.
-  const bool says_nothing = text.commit.empty() && text.preedit.empty();
+std::optional<InputMethodText> InputMethodGate::sent(InputMethodText text, std::int64_t now) {
+  // Qt's own part of the input method may clear what it showed when nothing was shown, which is
+  // no answer; clearing a word is one.
+  const bool says_nothing = text.commit.empty() && text.preedit.empty() && shown_.empty();
+  if (late_ && now - late_since_ >= kAnswerMilliseconds) late_ = false;
   if (stuck_ || late_) {
     // A late answer, and what follows of the word that it begins, until the word is over.
     if (!says_nothing) stuck_ = false;
-    late_ = !stuck_ && !text.preedit.empty();
+    const bool goes_on = !stuck_ && !text.preedit.empty();
+    if (goes_on && !late_) {
+      late_since_ = now;
+      late_word_to_forget_ = true;
+    }
+    late_ = goes_on;
     return std::nullopt;
   }
-  answer_oldest();
+  if (!says_nothing) answer_oldest();
   if (!left_behind_.empty()) {
     // What the slot left last kept, which the input method may hand over again or go on from.
     const std::u16string& sent = text.commit.empty() ? text.preedit : text.commit;
@@ -136,9 +167,14 @@ std::optional<InputMethodText> InputMethodGate::sent(InputMethodText text) {
   return text;
 }
 
+bool InputMethodGate::must_forget_late_word() { return std::exchange(late_word_to_forget_, false); }
+
 void InputMethodGate::answer_oldest() {
   const auto oldest = std::ranges::find_if(given_, &Given::owes);
-  if (oldest != given_.end()) given_.erase(oldest);
+  if (oldest == given_.end()) return;
+  given_.erase(oldest);
+  // It answers in order: what it was given before this key it has answered, or never will.
+  abandoned_.clear();
 }
 
 bool InputMethodGate::owes_answers(std::int64_t now) {

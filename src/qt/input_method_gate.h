@@ -52,17 +52,21 @@ struct InputMethodText {
 ///
 /// - A key that leaves a slot, and every key typed while others wait, comes in as a plain key.
 /// - Modifiers and keys held with Control or Alt always go to the input method when the slot
-///   takes one, so that its switching on and off stays in step with the keys.
+///   takes one, also while it is given up, so that its switching on and off stays in step with
+///   the keys.
 /// - Esc goes to the input method while it shows a word, which Esc closes; otherwise it leaves.
 /// - A key that the input method hands back takes the time at which it was typed, whatever time
 ///   it now carries.
-/// - An input method that has not answered a key for `kAnswerMilliseconds` is taken to be stuck:
-///   keys come in as plain keys until it answers again, and that late answer is dropped, with
-///   the rest of its word.
+/// - An empty text where nothing was shown answers no key.
+/// - An input method that has not answered a key for `kAnswerMilliseconds` is given up for that
+///   word: keys come in as plain keys until it answers again. That late answer is dropped, with
+///   the rest of its word, which the input method is told to forget; a key of that word that it
+///   hands back is dropped alone. From then on it gets keys again.
 /// - What a slot kept of the input method when it was left is taken out of what the input method
 ///   sends next, so that it never lands in the next slot too.
 /// - An Esc that the desk sends goes to the input method whatever waits, and is dropped if it
-///   comes back: it ends what the input method would go on showing, and nothing else.
+///   comes back, known by its time: it ends what the input method would go on showing, and
+///   nothing else.
 ///
 /// It is fed with events and knows neither windows nor a clock: each call says when it is made.
 class InputMethodGate {
@@ -81,8 +85,12 @@ class InputMethodGate {
   /// nothing for a late answer of a stuck input method, which is dropped.
   std::optional<KeyTime> arrived(std::uint32_t code, KeyTime time, bool press);
 
-  /// The input method sends `text`. Returns what of it goes to the slot, or nothing.
-  std::optional<InputMethodText> sent(InputMethodText text);
+  /// The input method sends `text` at `now`. Returns what of it goes to the slot, or nothing.
+  std::optional<InputMethodText> sent(InputMethodText text, std::int64_t now);
+
+  /// Whether the input method goes on with a word that it answered too late, which it must be
+  /// told to forget. Says so once for each such word.
+  bool must_forget_late_word();
 
   /// Whether the input method has yet to answer keys that it took. One that does not answer in
   /// time is taken to be stuck from then on.
@@ -113,6 +121,7 @@ class InputMethodGate {
   };
   struct Sent {
     std::uint32_t code;
+    KeyTime time;
     bool press;
     std::int64_t when;
   };
@@ -138,6 +147,9 @@ class InputMethodGate {
   bool stuck_ = false;
   /// Whether the input method, no longer stuck, goes on with the word that it answered late.
   bool late_ = false;
+  std::int64_t late_since_ = 0;
+  /// Whether it has yet to be told to forget that word.
+  bool late_word_to_forget_ = false;
 };
 
 }  // namespace vemo

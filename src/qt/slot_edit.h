@@ -31,6 +31,8 @@ class SlotEdit final : public QLineEdit {
   /// when told to forget it, as long as `wait` waits for `handed_over` to hold, or else the word
   /// as it was shown.
   QString keep_preedit(const std::function<void(const std::function<bool()>& handed_over)>& wait);
+  /// Whether the input method shows a word in the slot that it has not handed over.
+  bool shows_preedit() const { return !preedit_.isEmpty(); }
 
  private:
   bool event(QEvent* event) override;

@@ -255,7 +255,8 @@ def stopped_input_method(units, group):
     wait_for("the unit to be saved", lambda: record(units, code, "b02") is not None)
     os.killpg(group, signal.SIGSTOP)
     try:
-        at_typing_pace(*"wang", "Return", *"123", "Next", "y")
+        # The digit would choose a word, and is never handed back.
+        at_typing_pace(*"wang", "1", "Return", *"123", "Next", "y")
         wait_for("the registration number", lambda: record(units, code, "no") == ("123",))
     finally:
         os.killpg(group, signal.SIGCONT)
@@ -272,6 +273,81 @@ def stopped_input_method(units, group):
         print(f"{code}: {record(units, code, 'b02 no')}, then {after}: {stored}")
     if not no_chinese(stored[0].replace("北京", "")) or "wang" in stored[0]:
         spoilt.append(f"{after}: {stored} stored after the input method went on")
+    # Once it has answered again, it is the clerk's again: a digit that it hands back in a name is
+    # the clerk's, and a name typed slowly a while later is Chinese, as is one at the clerk's pace.
+    for number, (pause, milliseconds, keys, name) in enumerate(
+        [(5, 250, ["1", *"beijing", "space"], "1北京"), (1, KEY_MILLISECONDS, [*"beijing", "space"], "北京")]
+    ):
+        later = f"11010840{number + 2}"
+        time.sleep(pause)
+        at_typing_pace(*later, "Return")
+        wait_for("the unit to be saved", lambda: record(units, later, "b02") is not None)
+        time.sleep(0.5)
+        subprocess.run(["xdotool", "key", "--delay", str(milliseconds), *keys], check=True)
+        at_typing_pace("Return", "7", "8", "9", "Next", "y")
+        wait_for("the unit after", lambda: record(units, later, "no") == ("789",))
+        stored = record(units, later, "b02 no")
+        if os.environ.get("PINYIN_VERBOSE"):
+            print(f"{later}: {stored} typed {pause} s later at {milliseconds} ms a key")
+        if stored != (name, "789"):
+            spoilt.append(f"{later}: {stored} stored once the input method answered again")
+    return spoilt
+
+
+def input_method_killed(units, group):
+    """An input method killed in the middle of a word: what it showed comes first, and the keys
+    typed after it follow, in order."""
+    code = "110108600"
+    at_typing_pace(*code, "Return")
+    wait_for("the unit to be saved", lambda: record(units, code, "b02") is not None)
+    at_typing_pace(*"shang")
+    time.sleep(0.5)
+    end_process_group(group)
+    at_typing_pace(*"hai", "space", "Return", *"123", "Next", "y")
+    wait_for("the registration number", lambda: record(units, code, "no") == ("123",))
+    stored = record(units, code, "b02 no")
+    if os.environ.get("PINYIN_VERBOSE"):
+        print(f"{code}: {stored} when the input method was killed in a word")
+    return [] if stored[0] == "shanghai" else [f"{code}: {stored} stored when it was killed"]
+
+
+def folder_named_in_chinese(home):
+    """Qt's own folder chooser takes the input method, as the offices name their folders in
+    Chinese: the backup goes into the folder whose name is typed in pinyin."""
+    folder = home / "数据"
+    folder.mkdir()
+    at_typing_pace("alt+b", *["Down"] * 9, "Return")
+    wait_for_window("年报表数据备份")
+    at_typing_pace("shift+Tab", "space")
+    wait_for_window("选择目录")
+    # Letters typed before the chooser has put the keyboard into its file name stay letters.
+    time.sleep(0.5)
+    at_typing_pace(*"shuju", "space", "Return")
+    wait_for_window("年报表数据备份")
+    # Once to begin, and once more when told where the backup goes.
+    at_typing_pace("Return", "Return")
+    wait_for("the backup in the folder named in Chinese", (folder / "vemo16.dbf").exists)
+    # The message that it is done, and the form.
+    at_typing_pace("Return", "Escape")
+    wait_for_window(MAIN_WINDOW)
+
+
+def switched_off_at_once(units, input_method):
+    """Letters typed at once after the input method is switched off keep their order."""
+    spoilt = []
+    for number in range(3):
+        code = f"11010870{number}"
+        at_typing_pace(*code, "Return")
+        wait_for("the unit to be saved", lambda: record(units, code, "b02") is not None)
+        # Off, and for the later units on again and off.
+        switches = [SWITCH[input_method]] * (1 if number == 0 else 2)
+        at_typing_pace(*switches, *"shanghai", "Return", *"123", "Next", "y")
+        wait_for("the registration number", lambda: record(units, code, "no") == ("123",))
+        stored = record(units, code, "b02")
+        if os.environ.get("PINYIN_VERBOSE"):
+            print(f"{code}: {stored} typed just after the input method was switched off")
+        if stored != ("shanghai",):
+            spoilt.append(f"{code}: {stored} stored for shanghai with the input method off")
     return spoilt
 
 
@@ -332,15 +408,81 @@ def check_units(units, keys, word, with_figures):
     return spoilt
 
 
-def enter_units(office, input_method, group):
+# Names that each pinyin input method makes one word of, the first it offers.
+CITIES = [
+    ("nanjing", "南京"),
+    ("tianjin", "天津"),
+    ("shanghai", "上海"),
+    ("hangzhou", "杭州"),
+    ("guangzhou", "广州"),
+    ("zhongguo", "中国"),
+    ("beijing", "北京"),
+    ("shenzhen", "深圳"),
+]
+STREAM_UNITS = int(os.environ.get("PINYIN_STREAM_UNITS", "16"))
+# Fast enough that the next unit's keys come while the last one is saved.
+STREAM_KEY_MILLISECONDS = int(os.environ.get("PINYIN_STREAM_KEY_MILLISECONDS", "30"))
+
+
+def stream_code(number):
+    return f"1101085{number:02d}"
+
+
+def word_left_shown(input_method, pinyin, word):
+    """What a slot keeps of a word that the input method still shows when the slot is left: ibus
+    shows the Chinese, fcitx5 the pinyin."""
+    return word if input_method == "ibus" else pinyin
+
+
+def typed_ahead_with_words_shown(units, input_method):
+    """Units typed in one stream, each name left while its word is still shown, and the next code
+    typed at once: each name is the word that was shown, and each code opens its own unit."""
+    keys = []
+    for number in range(STREAM_UNITS):
+        pinyin, _ = CITIES[number % len(CITIES)]
+        keys += [*stream_code(number), "Return", *pinyin, "Next", "y"]
+    subprocess.run(["xdotool", "key", "--delay", str(STREAM_KEY_MILLISECONDS), *keys], check=True)
+    last = stream_code(STREAM_UNITS - 1)
+    wait_for("the last unit of the stream", lambda: (record(units, last, "b02") or ("",))[0] != "")
+    spoilt = []
+    for number in range(STREAM_UNITS):
+        pinyin, word = CITIES[number % len(CITIES)]
+        code = stream_code(number)
+        stored = record(units, code, "b02")
+        if os.environ.get("PINYIN_VERBOSE"):
+            print(f"{code}: {stored} for {pinyin}")
+        if stored != (word_left_shown(input_method, pinyin, word),):
+            spoilt.append(f"{code}: {stored} stored for {pinyin} left shown")
+    return spoilt
+
+
+def enter_units(office, home, input_method, group):
     """Returns what was stored wrong."""
     units = office / "ld/vemo.dbf"
     press_menu = ["alt+b", "2"]
+    only = os.environ.get("PINYIN_ONLY")
+    if only:
+        # One case alone, to be measured.
+        at_typing_pace(*press_menu, "Return")
+        wait_for_window(LEGAL_ENTITY_SCREEN)
+        case = {"stream": lambda: typed_ahead_with_words_shown(units, input_method),
+                "stopped": lambda: stopped_input_method(units, group),
+                "killed": lambda: input_method_killed(units, group),
+                "ready": lambda: type_into_ready_slots(units, typing_cases(input_method), 110108300),
+                "order": lambda: switched_off_at_once(units, input_method)}[only]
+        spoilt = case()
+        end_screen()
+        return spoilt
     at_typing_pace(*press_menu, "Return")
     wait_for_window(LEGAL_ENTITY_SCREEN)
     # First, while the input method is fresh.
     spoilt = type_into_ready_slots(units, typing_cases(input_method), 110108300)
     spoilt += leave_while_composing(units)
+
+    at_typing_pace(*press_menu, "Return")
+    wait_for_window(LEGAL_ENTITY_SCREEN)
+    spoilt += typed_ahead_with_words_shown(units, input_method)
+    end_screen()
 
     at_typing_pace(*press_menu, "Return")
     wait_for_window(LEGAL_ENTITY_SCREEN)
@@ -360,7 +502,24 @@ def enter_units(office, input_method, group):
     spoilt += type_into_ready_slots(units, typing_cases(input_method), 110108310)
     spoilt += stopped_input_method(units, group)
     end_screen()
+    folder_named_in_chinese(home)
+    if input_method == "fcitx":
+        # Last, for it is gone then. ibus's part of Qt loses the keys that it was handing to a
+        # daemon that is gone, which nothing here can bring back.
+        at_typing_pace(*press_menu, "Return")
+        wait_for_window(LEGAL_ENTITY_SCREEN)
+        spoilt += input_method_killed(units, group)
+        end_screen()
     return spoilt + named + counted
+
+
+def start_window_manager(ready):
+    if os.environ.get("PINYIN_WINDOW_MANAGER") == "metacity":
+        manager = subprocess.Popen(["metacity", "--replace"], stderr=subprocess.DEVNULL)
+        time.sleep(1)
+        ready.touch()
+        return manager
+    return subprocess.Popen(["openbox", "--startup", f"touch {ready}"])
 
 
 def run_under(input_method, programs, slow_medium):
@@ -381,7 +540,7 @@ def run_under(input_method, programs, slow_medium):
         os.environ.update(environment)
         subprocess.run([programs / "vemo-install", office], check=True)
         ready = Path(scratch, "ready")
-        started = [subprocess.Popen(["openbox", "--startup", f"touch {ready}"])]
+        started = [start_window_manager(ready)]
         group = None
         try:
             wait_for("the window manager", ready.exists)
@@ -393,7 +552,7 @@ def run_under(input_method, programs, slow_medium):
             program = subprocess.Popen([programs / "vemo"], cwd=office, env=os.environ | chosen | slow)
             started.append(program)
             wait_for_window(MAIN_WINDOW)
-            spoilt = enter_units(office, input_method, group)
+            spoilt = enter_units(office, home, input_method, group)
             at_typing_pace("alt+d")
             if program.wait(PATIENCE_SECONDS) != 0:
                 sys.exit("the program did not end well")

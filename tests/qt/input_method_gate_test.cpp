@@ -71,9 +71,9 @@ std::string utf8(const std::u16string& text) {
 }
 
 /// The input method sends text; what of it reaches the slot, as "commit|preedit".
-Step sends(std::u16string commit, std::u16string preedit) {
+Step sends(std::u16string commit, std::u16string preedit, std::int64_t now = 0) {
   return [=](InputMethodGate& gate) {
-    const std::optional<InputMethodText> text = gate.sent({commit, preedit});
+    const std::optional<InputMethodText> text = gate.sent({commit, preedit}, now);
     return text ? utf8(text->commit) + "|" + utf8(text->preedit) : "dropped";
   };
 }
@@ -83,6 +83,10 @@ Step owes_at(std::int64_t now) {
     const bool owes = gate.owes_answers(now);
     return std::string(owes ? "owes" : "answered") + (gate.stuck() ? ", stuck" : "");
   };
+}
+
+Step told_to_forget() {
+  return [](InputMethodGate& gate) { return gate.must_forget_late_word() ? "forget" : "nothing"; };
 }
 
 Step leaves_keeping(std::u16string kept) {
@@ -110,12 +114,15 @@ const Case kCases[] = {
       {sends(u"", u"a"), "|a"},
       {owes_at(220), "answered"},
       {press(kC, 300), "input method"}}},
-    {"a key handed back without its time takes the time it was typed at",
+    {"a key handed back without its time, or with one of the input method's own, takes the time "
+     "it was typed at",
      {{press(kA, 100), "input method"},
       {press(kB, 150), "input method"},
+      {press(kC, 160), "input method"},
       {arrives(kA, 0), "typed at 100"},
       {owes_at(160), "owes"},
       {arrives(kB, 0), "typed at 150"},
+      {arrives(kC, 900), "typed at 160"},
       {owes_at(170), "answered"}}},
     {"switching the input method off and on keeps in step, and owes no answer",
      {{press(kReturn, 100, Kind::kLeaving), "plain"},
@@ -144,22 +151,57 @@ const Case kCases[] = {
       {owes_at(100 + InputMethodGate::kAnswerMilliseconds), "answered, stuck"},
       {press(kL, 5000), "plain"},
       {arrives(kL, 5000), "typed at 5000"},
-      {sends(u"", u""), "dropped"},
-      {sends(u"", u"w"), "dropped"},
+      {sends(u"", u"", 5010), "dropped"},
+      {sends(u"", u"w", 5020), "dropped"},
       {press(kB, 5100), "plain"},
       {arrives(kB, 5100), "typed at 5100"},
-      {sends(u"", u"wa"), "dropped"},
-      {sends(u"wa", u""), "dropped"},
+      {sends(u"", u"wa", 5110), "dropped"},
+      {sends(u"wa", u"", 5120), "dropped"},
       {press(kA, 6000), "input method"},
       {sends(u"", u"a"), "|a"}}},
     {"a key that a stuck input method hands back late is dropped",
      {{press(kW, 100), "input method"},
       {owes_at(100 + InputMethodGate::kAnswerMilliseconds), "answered, stuck"},
-      {sends(u"", u"x"), "dropped"},
+      {sends(u"", u"x", 5000), "dropped"},
       {arrives(kW, 0), "dropped"},
       {sends(u"", u""), "dropped"},
       {press(kA, 6000), "input method"},
       {arrives(kA, 0), "typed at 6000"}}},
+    {"a given-up input method that answers again gets keys again, and a key that it hands back "
+     "then is its answer to that key, while one of the late word is dropped alone",
+     {{press(kA, 100), "input method"},
+      {owes_at(100 + InputMethodGate::kAnswerMilliseconds), "answered, stuck"},
+      {press(kControl, 4200, Kind::kModifier), "input method"},
+      {press(kB, 4300), "plain"},
+      {arrives(kB, 4300), "typed at 4300"},
+      {sends(u"", u"a", 10000), "dropped"},
+      {told_to_forget(), "forget"},
+      {told_to_forget(), "nothing"},
+      {sends(u"", u"", 10010), "dropped"},
+      {press(kA, 10100), "input method"},
+      {arrives(kA, 10100), "typed at 10100"},
+      {arrives(kA, 100), "dropped"},
+      {owes_at(10100 + InputMethodGate::kAnswerMilliseconds), "answered"},
+      {press(kC, 14200), "input method"},
+      {sends(u"", u"c", 14210), "|c"}}},
+    {"the patience belongs to one word: a late word that the input method never ends is over "
+     "after a while",
+     {{press(kW, 100), "input method"},
+      {owes_at(100 + InputMethodGate::kAnswerMilliseconds), "answered, stuck"},
+      {sends(u"", u"w", 5000), "dropped"},
+      {press(kB, 5100), "plain"},
+      {arrives(kB, 5100), "typed at 5100"},
+      {press(kC, 5000 + InputMethodGate::kAnswerMilliseconds), "input method"},
+      {sends(u"", u"c", 9010), "|c"}}},
+    {"an empty text while a key is owed is no answer to it, but clearing a word is",
+     {{press(kA, 100), "input method"},
+      {sends(u"", u""), "|"},
+      {owes_at(200), "owes"},
+      {sends(u"", u"a"), "|a"},
+      {owes_at(210), "answered"},
+      {press(kB, 300), "input method"},
+      {sends(u"", u""), "|"},
+      {owes_at(310), "answered"}}},
     {"Esc goes to the input method while it shows a word, and leaves otherwise",
      {{press(kEscape, 100, Kind::kEscape), "plain"},
       {arrives(kEscape, 100), "typed at 100"},
@@ -193,6 +235,13 @@ const Case kCases[] = {
       {arrives(kEscape, 100), "dropped"},
       {released(kEscape, 100), "dropped"},
       {press(kEscape, 300, Kind::kEscape), "plain"},
+      {arrives(kEscape, 300), "typed at 300"}}},
+    {"the clerk's Esc soon after one that the desk sent and the input method kept is the clerk's",
+     {{desk_escape(100, true), "input method"},
+      {desk_escape(100, false), "input method"},
+      {press(kA, 200), "input method"},
+      {press(kEscape, 300, Kind::kEscape), "input method"},
+      {arrives(kA, 200), "typed at 200"},
       {arrives(kEscape, 300), "typed at 300"}}},
     {"the desk's own Esc in a slot without words reaches no slot",
      {{desk_escape(100, true, false), "plain"},
