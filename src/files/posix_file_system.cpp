@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fmt/core.h>
-#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -528,13 +527,29 @@ class PosixOutputFile final : public OutputFile {
   bool temporary_ = false;
 };
 
+/// A lock on the first byte of the lock file, the byte that the program locks on Windows too. It
+/// is a lock of the open file, as the kernel takes to file systems that other machines share:
+/// NFS, SMB and FUSE carry it to their server, where a lock of a folder can stay with the mount
+/// that took it. A link in the lock file's place is not followed.
 class PosixLock final : public FolderLock {
  public:
-  explicit PosixLock(const Path& folder) : folder_(folder, O_RDONLY | O_DIRECTORY, "打开") {}
-  int descriptor() const { return folder_.get(); }
+  explicit PosixLock(const Path& file)
+      : file_(file, O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY, "锁定") {}
+
+  /// False if another holder has it.
+  bool take(const Path& file) {
+    struct flock first_byte {};
+    first_byte.l_type = F_WRLCK;
+    first_byte.l_whence = SEEK_SET;
+    first_byte.l_start = 0;
+    first_byte.l_len = 1;
+    if (::fcntl(file_.get(), F_OFD_SETLK, &first_byte) == 0) return true;
+    if (errno != EAGAIN && errno != EACCES) fail("锁定", file);
+    return false;
+  }
 
  private:
-  Descriptor folder_;
+  Descriptor file_;
 };
 
 class PosixFileSystem final : public FileSystem {
@@ -643,9 +658,9 @@ class PosixFileSystem final : public FileSystem {
   }
 
   std::unique_ptr<FolderLock> try_lock(const Path& folder) override {
-    auto lock = std::make_unique<PosixLock>(folder);
-    if (::flock(lock->descriptor(), LOCK_EX | LOCK_NB) == 0) return lock;
-    if (errno != EWOULDBLOCK) fail("锁定", folder);
+    const Path file = folder / path_of(kLockFile);
+    auto lock = std::make_unique<PosixLock>(file);
+    if (lock->take(file)) return lock;
     return nullptr;
   }
 };

@@ -701,19 +701,21 @@ DWORD volume_of(const Path& path, DWORD flags) {
   return information.dwVolumeSerialNumber;
 }
 
+/// A lock on the first byte of the lock file, hidden in the folder, which Windows takes to the
+/// server of a shared folder.
 class WindowsLock final : public FolderLock {
  public:
   explicit WindowsLock(const Path& file)
       : file_(file, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, "锁定", FILE_ATTRIBUTE_HIDDEN) {}
 
   /// False if another holder has it.
-  bool take(const Path& folder) {
+  bool take(const Path& file) {
     OVERLAPPED start{};
     if (LockFileEx(file_.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
                    &start)) {
       return true;
     }
-    if (GetLastError() != ERROR_LOCK_VIOLATION) fail("锁定", folder);
+    if (GetLastError() != ERROR_LOCK_VIOLATION) fail("锁定", file);
     return false;
   }
 
@@ -811,14 +813,11 @@ class WindowsFileSystem final : public FileSystem {
   }
 
   std::unique_ptr<FolderLock> try_lock(const Path& folder) override {
-    auto lock = std::make_unique<WindowsLock>(folder / kLockFile);
-    if (lock->take(folder)) return lock;
+    const Path file = folder / path_of(kLockFile);
+    auto lock = std::make_unique<WindowsLock>(file);
+    if (lock->take(file)) return lock;
     return nullptr;
   }
-
- private:
-  /// Locks can only be taken on files. It stays in the folder, hidden.
-  static constexpr const wchar_t* kLockFile = L"vemo.lck";
 };
 
 }  // namespace
