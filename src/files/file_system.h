@@ -132,6 +132,10 @@ bool is_too_long(const Path& file);
 /// folder, whatever extension, blanks or dots follow it.
 bool names_a_device(std::string_view name);
 
+/// The characters beside the separators that the system allows in no name of a file or a folder,
+/// as it says only that it finds no such file where a name has one.
+std::string_view characters_not_in_names();
+
 /// Why a call of the standard library failed, in words for the clerk. Its codes are C library error
 /// numbers or the system's own, as `error` says.
 std::string reason_for(const std::error_code& error);

@@ -116,38 +116,55 @@ std::string reason_for(int code, bool out_of_entries = false) {
                      std::generic_category().message(code), code);
 }
 
-[[noreturn]] void fail(std::string_view action, const Path& path, int code = errno) {
+/// A place in the code, by default that of the call that gives it: of the caller, where it is a
+/// default argument.
+struct Place {
+  Place(const char* in_file = __builtin_FILE(), int at_line = __builtin_LINE())
+      : file(in_file), line(at_line) {}
+  const char* file;
+  int line;
+};
+
+/// A failure of the system's, told where the call that failed was made: `where` is the place of
+/// that call, not of this function.
+[[noreturn]] void fail(std::string_view action, const Path& path, int code = errno,
+                       Place where = {}) {
   throw Error(code == ENOENT ? Fault::kFileMissing : Fault::kFileAccess,
-              fmt::format("无法{}{}：{}", action, text_of(path), reason_for(code)))
+              fmt::format("无法{}{}：{}", action, text_of(path), reason_for(code)), where.file,
+              where.line)
       .from_system(code);
 }
 
 /// As fail(), for changes that did not reach the medium: with the system's own words for it too,
 /// since they may say more than ours.
-[[noreturn]] void fail_to_store(const Path& path, int code = errno) {
+[[noreturn]] void fail_to_store(const Path& path, int code = errno, Place where = {}) {
   const std::optional<std::string_view> ours = words_for(code);
   const std::string reason =
       ours ? fmt::format("{}（{}）", *ours, std::generic_category().message(code))
            : reason_for(code);
-  throw Error(Fault::kFileAccess, fmt::format("无法写入{}：{}", text_of(path), reason))
+  throw Error(Fault::kFileAccess, fmt::format("无法写入{}：{}", text_of(path), reason), where.file,
+              where.line)
       .from_system(code);
 }
 
 /// As fail(), for a file that could not be made in `folder`.
-[[noreturn]] void fail_to_make(const Path& shown, const Path& folder, int code = errno) {
+[[noreturn]] void fail_to_make(const Path& shown, const Path& folder, int code = errno,
+                               Place where = {}) {
   struct statvfs status {};
   const bool out_of_entries = code == ENOSPC && ::statvfs(folder.c_str(), &status) == 0 &&
                               status.f_files > 0 && status.f_favail == 0;
   throw Error(code == ENOENT ? Fault::kFileMissing : Fault::kFileAccess,
-              fmt::format("无法写入{}：{}", text_of(shown), reason_for(code, out_of_entries)))
+              fmt::format("无法写入{}：{}", text_of(shown), reason_for(code, out_of_entries)),
+              where.file, where.line)
       .from_system(code);
 }
 
 class Descriptor {
  public:
-  Descriptor(const Path& path, int flags, std::string_view action)
+  /// Its failure is told at `where`, the place that opens it.
+  Descriptor(const Path& path, int flags, std::string_view action, Place where = {})
       : value_(::open(path.c_str(), flags | O_CLOEXEC, 0666)) {
-    if (value_ < 0) fail(action, path);
+    if (value_ < 0) fail(action, path, errno, where);
   }
   /// Leaves it to the caller to see whether it opened.
   Descriptor(const Path& path, int flags) : value_(::open(path.c_str(), flags | O_CLOEXEC, 0666)) {}
@@ -449,7 +466,7 @@ class PosixOutputFile final : public OutputFile {
  public:
   /// An existing file, to be written in place.
   PosixOutputFile(const Path& file, InPlace)
-      : path_(file), shown_(file), file_(std::in_place, file, O_WRONLY, "写入") {}
+      : path_(file), shown_(file), file_(std::in_place, file, O_WRONLY, "写入", Place()) {}
 
   /// A temporary of its own beside `target`, which names it in messages. A writer never opens a
   /// file that it did not make, so an existing name is passed over for the next.
@@ -677,6 +694,8 @@ std::string reason_for(const std::error_code& error) { return reason_for(error.v
 
 // Devices have names of their own, under /dev.
 bool names_a_device(std::string_view /*name*/) { return false; }
+
+std::string_view characters_not_in_names() { return ""; }
 
 bool is_too_long(const Path& file) {
   std::error_code unknown;
