@@ -242,18 +242,29 @@ void on_bus_error(int signal, siginfo_t* info, void* context) {
     losses.fetch_add(1, std::memory_order_release);
     return;
   }
-  // Not a page of a file: the crash that it always was, or whoever handled it before.
-  if ((previous.sa_flags & SA_SIGINFO) != 0 && previous.sa_sigaction != nullptr) {
+  // Not a page of a file: what was to happen before this handler came. SIG_DFL and SIG_IGN are no
+  // functions, whichever of the two members holds them. A fault comes again once this returns,
+  // and the system ends a program that ignores it; a signal that another program sent does not
+  // come again.
+  const bool sent = info->si_code <= 0;
+  if (previous.sa_handler == SIG_IGN) {
+    if (!sent) ::signal(signal, SIG_DFL);
+    return;
+  }
+  if (previous.sa_handler == SIG_DFL) {
+    ::signal(signal, SIG_DFL);
+    if (sent) ::raise(signal);
+    return;
+  }
+  // With the signals blocked that it asked to have blocked while it runs.
+  sigset_t before;
+  ::pthread_sigmask(SIG_BLOCK, &previous.sa_mask, &before);
+  if ((previous.sa_flags & SA_SIGINFO) != 0) {
     previous.sa_sigaction(signal, info, context);
-    return;
-  }
-  if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
+  } else {
     previous.sa_handler(signal);
-    return;
   }
-  ::signal(signal, SIG_DFL);
-  // A fault comes again once this returns; a signal that another program sent does not.
-  if (info->si_code <= 0) ::raise(signal);
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 bool install() {
