@@ -14,15 +14,19 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <set>
 
 #include "benchmark_cases.h"
 #include "common/installation.h"
 #include "common/unit_table.h"
+#include "exchange/direct_reporting_files.h"
 #include "files/error.h"
 #include "files/utf8.h"
 #include "qt/look.h"
 #include "qt/program.h"
 #include "sample_office.h"
+#include "summary/transcription_table.h"
+#include "table/delimited_text.h"
 #include "table/table_editor.h"
 #include "typist.h"
 
@@ -35,8 +39,34 @@ constexpr std::size_t kRounds = 3;
 constexpr int kPatienceMilliseconds = 600'000;
 constexpr double kMegabyte = 1e6;
 // What a command changes in these would spare the next one work, so each run gets them anew.
-constexpr std::string_view kRestored[] = {"ld/vemo.dbf", "ld/vemod.dbf", "lz/ld1.dbf",
-                                          "lz/ld3.dbf"};
+constexpr std::string_view kChangedInPlace[] = {"lz/ld1.dbf", "lz/ld3.dbf"};
+
+/// The files that each run gets as the office was made: those that a command changes in place,
+/// and those that one case reads and another writes. So no case depends on another having run
+/// before it, or not.
+std::set<std::string> restored_files(const std::vector<BenchmarkCase>& cases) {
+  std::set<std::string> read;
+  for (const BenchmarkCase& each : cases) {
+    for (const std::string& file : words_of(each.reads)) read.insert(file);
+  }
+  std::set<std::string> restored(std::begin(kChangedInPlace), std::end(kChangedInPlace));
+  for (const BenchmarkCase& each : cases) {
+    if (read.contains(std::string(each.writes))) restored.insert(std::string(each.writes));
+  }
+  return restored;
+}
+
+/// What the cases read that the sample office lacks, made as the program itself makes it: the
+/// direct-reporting platform's annual text files, and a transcription table by the first
+/// indicator.
+void add_what_cases_read(const Folder& lj, const Folder& medium) {
+  const Table annual(lj, kAnnualUnits);
+  for (const DirectReportingFile& file : {kLd1011, kI102}) {
+    write_delimited(medium, file.name(""), annual.records(), annual.fields(file.fields),
+                    Durability::kWorkFile, kUnitCodes);
+  }
+  write_transcription_table(annual, "b06", Table(lj, "ld/dmb06"));
+}
 
 double seconds_of(const QElapsedTimer& clock) {
   return static_cast<double>(clock.nsecsElapsed()) / 1e9;
@@ -82,13 +112,19 @@ class Benchmark {
   Benchmark(const Path& folder, std::size_t units) : folder_(fs::absolute(folder)) {
     const Folder lj(system_files(), office_);
     install(installation_sources(), lj);
-    fill_sample_office(lj, {system_files(), medium_}, units);
+    const Folder medium(system_files(), medium_);
+    fill_sample_office(lj, medium, units);
+    add_what_cases_read(lj, medium);
     // As after keying in: one unit is not yet counted, so every audit must rewrite the table.
     for (const std::string_view name : {kAnnualUnits, kPeriodicUnits}) {
       TableEditor editor(lj, name);
       editor.set(1, editor.table().field("w52"), "0");
     }
-    for (const std::string_view file : kRestored) durable_copy(office_ / file, kept(file));
+    fs::create_directories(folder_ / "saved" / "medium");
+    for (const std::string& file : restored_files(benchmark_cases(medium_.string()))) {
+      fs::create_directories(kept(file).parent_path());
+      durable_copy(path_of(file), kept(file));
+    }
     qputenv("HOME", medium_.c_str());
   }
 
@@ -126,7 +162,10 @@ class Benchmark {
     return values[kRounds / 2];
   }
 
-  Path kept(std::string_view file) const { return folder_ / Path(file).filename(); }
+  Path kept(std::string_view file) const {
+    return file.starts_with("~/") ? folder_ / "saved/medium" / file.substr(2)
+                                  : folder_ / "saved" / file;
+  }
   Path path_of(std::string_view file) const {
     return file.starts_with("~/") ? medium_ / file.substr(2) : office_ / file;
   }

@@ -14,7 +14,9 @@ std::vector<BenchmarkCase> benchmark_cases(const std::string& medium) {
   const std::string audit = " " + esc;
   const std::string comparison = audit + esc;
   const std::string transfer = "\n\n\n" + esc;
-  const std::string transfer_from_medium = "\n" + medium + "\n" + transfer;
+  // With a slash at its end, so that the folder dialog takes the folder itself, not the one above
+  // it with the folder chosen in it.
+  const std::string transfer_from_medium = "\n" + medium + "/\n" + transfer;
   const std::string one_choice = "\n" + esc + esc;
 
   // clang-format off

@@ -18,7 +18,8 @@ struct BenchmarkCase {
   std::string_view writes;
 };
 
-/// In an order in which each finds what it needs. `medium` is the home folder.
+/// Each finds what it reads as the office was made, whichever ran before it, so that each can be
+/// timed alone. `medium` is the home folder.
 std::vector<BenchmarkCase> benchmark_cases(const std::string& medium);
 
 }  // namespace vemo

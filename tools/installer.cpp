@@ -8,7 +8,8 @@
 #include "common/installation.h"
 
 int run_tool(const std::vector<std::string>& arguments) {
-  if (arguments.size() != 1 || arguments[0].starts_with('-')) {
+  // An empty name would stand for the folder that the tool runs in.
+  if (arguments.size() != 1 || arguments[0].empty() || arguments[0].starts_with('-')) {
     fmt::print(stderr,
                "用法：vemo-install 目录\n在目录中建立本系统的工作目录；已有的文件保持不变。\n");
     return 2;

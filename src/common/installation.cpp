@@ -69,9 +69,16 @@ bool install_file(const Folder& sources, std::string_view file, const Folder& lj
 }  // namespace
 
 void check_folder_name(const Path& folder) {
-  for (const Path& step : folder) {
+  // Below the drive, or the share, which has names of its own.
+  for (const Path& step : folder.relative_path()) {
     const std::string name = text_of(step);
     if (name == "." || name == "..") continue;
+    if (const std::size_t at = name.find_first_of(characters_not_in_names());
+        at != std::string::npos) {
+      throw Error(Fault::kFileAccess,
+                  fmt::format("无法建立{}：目录名中有“{}”，文件名和目录名中不能有{}",
+                              text_of(folder), name[at], characters_not_in_names()));
+    }
     if (name.ends_with(' ') || name.ends_with('.')) {
       throw Error(Fault::kFileAccess,
                   fmt::format("无法建立{}：目录名的末尾不能是空格或句点", text_of(folder)));

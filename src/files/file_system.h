@@ -55,6 +55,11 @@ struct FolderEntry {
   bool operator==(const FolderEntry&) const = default;
 };
 
+/// The file in a folder that FileSystem::try_lock() locks: locks of files are what file systems
+/// shared over a network carry to every machine. It stays in the folder, empty, as every program
+/// that opens it would otherwise lock a file of its own.
+constexpr std::string_view kLockFile = "vemo.lck";
+
 /// Held until it is destroyed or the process ends, however it ends.
 class FolderLock {
  public:
@@ -94,7 +99,9 @@ class FileSystem {
   /// Returns once the renamings in `folder` are on the medium.
   virtual void flush_folder(const Path& folder) = 0;
   virtual std::uint64_t free_bytes(const Path& folder) = 0;
-  /// Null if another holder has the lock.
+  /// Locks kLockFile in `folder`, which it makes where it is missing, for one holder at a time,
+  /// in this or another process, on this or another machine. Null if another holder has the lock;
+  /// throws where the lock cannot be taken.
   virtual std::unique_ptr<FolderLock> try_lock(const Path& folder) = 0;
 };
 
@@ -124,6 +131,10 @@ bool is_too_long(const Path& file);
 /// Whether the system takes `name`, one name in a path, for a device rather than a file or a
 /// folder, whatever extension, blanks or dots follow it.
 bool names_a_device(std::string_view name);
+
+/// The characters beside the separators that the system allows in no name of a file or a folder,
+/// as it says only that it finds no such file where a name has one.
+std::string_view characters_not_in_names();
 
 /// Why a call of the standard library failed, in words for the clerk. Its codes are C library error
 /// numbers or the system's own, as `error` says.

@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fmt/core.h>
-#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -117,38 +116,55 @@ std::string reason_for(int code, bool out_of_entries = false) {
                      std::generic_category().message(code), code);
 }
 
-[[noreturn]] void fail(std::string_view action, const Path& path, int code = errno) {
+/// A place in the code, by default that of the call that gives it: of the caller, where it is a
+/// default argument.
+struct Place {
+  Place(const char* in_file = __builtin_FILE(), int at_line = __builtin_LINE())
+      : file(in_file), line(at_line) {}
+  const char* file;
+  int line;
+};
+
+/// A failure of the system's, told where the call that failed was made: `where` is the place of
+/// that call, not of this function.
+[[noreturn]] void fail(std::string_view action, const Path& path, int code = errno,
+                       Place where = {}) {
   throw Error(code == ENOENT ? Fault::kFileMissing : Fault::kFileAccess,
-              fmt::format("无法{}{}：{}", action, text_of(path), reason_for(code)))
+              fmt::format("无法{}{}：{}", action, text_of(path), reason_for(code)), where.file,
+              where.line)
       .from_system(code);
 }
 
 /// As fail(), for changes that did not reach the medium: with the system's own words for it too,
 /// since they may say more than ours.
-[[noreturn]] void fail_to_store(const Path& path, int code = errno) {
+[[noreturn]] void fail_to_store(const Path& path, int code = errno, Place where = {}) {
   const std::optional<std::string_view> ours = words_for(code);
   const std::string reason =
       ours ? fmt::format("{}（{}）", *ours, std::generic_category().message(code))
            : reason_for(code);
-  throw Error(Fault::kFileAccess, fmt::format("无法写入{}：{}", text_of(path), reason))
+  throw Error(Fault::kFileAccess, fmt::format("无法写入{}：{}", text_of(path), reason), where.file,
+              where.line)
       .from_system(code);
 }
 
 /// As fail(), for a file that could not be made in `folder`.
-[[noreturn]] void fail_to_make(const Path& shown, const Path& folder, int code = errno) {
+[[noreturn]] void fail_to_make(const Path& shown, const Path& folder, int code = errno,
+                               Place where = {}) {
   struct statvfs status {};
   const bool out_of_entries = code == ENOSPC && ::statvfs(folder.c_str(), &status) == 0 &&
                               status.f_files > 0 && status.f_favail == 0;
   throw Error(code == ENOENT ? Fault::kFileMissing : Fault::kFileAccess,
-              fmt::format("无法写入{}：{}", text_of(shown), reason_for(code, out_of_entries)))
+              fmt::format("无法写入{}：{}", text_of(shown), reason_for(code, out_of_entries)),
+              where.file, where.line)
       .from_system(code);
 }
 
 class Descriptor {
  public:
-  Descriptor(const Path& path, int flags, std::string_view action)
+  /// Its failure is told at `where`, the place that opens it.
+  Descriptor(const Path& path, int flags, std::string_view action, Place where = {})
       : value_(::open(path.c_str(), flags | O_CLOEXEC, 0666)) {
-    if (value_ < 0) fail(action, path);
+    if (value_ < 0) fail(action, path, errno, where);
   }
   /// Leaves it to the caller to see whether it opened.
   Descriptor(const Path& path, int flags) : value_(::open(path.c_str(), flags | O_CLOEXEC, 0666)) {}
@@ -226,18 +242,29 @@ void on_bus_error(int signal, siginfo_t* info, void* context) {
     losses.fetch_add(1, std::memory_order_release);
     return;
   }
-  // Not a page of a file: the crash that it always was, or whoever handled it before.
-  if ((previous.sa_flags & SA_SIGINFO) != 0 && previous.sa_sigaction != nullptr) {
+  // Not a page of a file: what was to happen before this handler came. SIG_DFL and SIG_IGN are no
+  // functions, whichever of the two members holds them. A fault comes again once this returns,
+  // and the system ends a program that ignores it; a signal that another program sent does not
+  // come again.
+  const bool sent = info->si_code <= 0;
+  if (previous.sa_handler == SIG_IGN) {
+    if (!sent) ::signal(signal, SIG_DFL);
+    return;
+  }
+  if (previous.sa_handler == SIG_DFL) {
+    ::signal(signal, SIG_DFL);
+    if (sent) ::raise(signal);
+    return;
+  }
+  // With the signals blocked that it asked to have blocked while it runs.
+  sigset_t before;
+  ::pthread_sigmask(SIG_BLOCK, &previous.sa_mask, &before);
+  if ((previous.sa_flags & SA_SIGINFO) != 0) {
     previous.sa_sigaction(signal, info, context);
-    return;
-  }
-  if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
+  } else {
     previous.sa_handler(signal);
-    return;
   }
-  ::signal(signal, SIG_DFL);
-  // A fault comes again once this returns; a signal that another program sent does not.
-  if (info->si_code <= 0) ::raise(signal);
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 bool install() {
@@ -450,7 +477,7 @@ class PosixOutputFile final : public OutputFile {
  public:
   /// An existing file, to be written in place.
   PosixOutputFile(const Path& file, InPlace)
-      : path_(file), shown_(file), file_(std::in_place, file, O_WRONLY, "写入") {}
+      : path_(file), shown_(file), file_(std::in_place, file, O_WRONLY, "写入", Place()) {}
 
   /// A temporary of its own beside `target`, which names it in messages. A writer never opens a
   /// file that it did not make, so an existing name is passed over for the next.
@@ -528,13 +555,29 @@ class PosixOutputFile final : public OutputFile {
   bool temporary_ = false;
 };
 
+/// A lock on the first byte of the lock file, the byte that the program locks on Windows too. It
+/// is a lock of the open file, as the kernel takes to file systems that other machines share:
+/// NFS, SMB and FUSE carry it to their server, where a lock of a folder can stay with the mount
+/// that took it. A link in the lock file's place is not followed.
 class PosixLock final : public FolderLock {
  public:
-  explicit PosixLock(const Path& folder) : folder_(folder, O_RDONLY | O_DIRECTORY, "打开") {}
-  int descriptor() const { return folder_.get(); }
+  explicit PosixLock(const Path& file)
+      : file_(file, O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY, "锁定") {}
+
+  /// False if another holder has it.
+  bool take(const Path& file) {
+    struct flock first_byte {};
+    first_byte.l_type = F_WRLCK;
+    first_byte.l_whence = SEEK_SET;
+    first_byte.l_start = 0;
+    first_byte.l_len = 1;
+    if (::fcntl(file_.get(), F_OFD_SETLK, &first_byte) == 0) return true;
+    if (errno != EAGAIN && errno != EACCES) fail("锁定", file);
+    return false;
+  }
 
  private:
-  Descriptor folder_;
+  Descriptor file_;
 };
 
 class PosixFileSystem final : public FileSystem {
@@ -643,9 +686,9 @@ class PosixFileSystem final : public FileSystem {
   }
 
   std::unique_ptr<FolderLock> try_lock(const Path& folder) override {
-    auto lock = std::make_unique<PosixLock>(folder);
-    if (::flock(lock->descriptor(), LOCK_EX | LOCK_NB) == 0) return lock;
-    if (errno != EWOULDBLOCK) fail("锁定", folder);
+    const Path file = folder / path_of(kLockFile);
+    auto lock = std::make_unique<PosixLock>(file);
+    if (lock->take(file)) return lock;
     return nullptr;
   }
 };
@@ -662,6 +705,8 @@ std::string reason_for(const std::error_code& error) { return reason_for(error.v
 
 // Devices have names of their own, under /dev.
 bool names_a_device(std::string_view /*name*/) { return false; }
+
+std::string_view characters_not_in_names() { return ""; }
 
 bool is_too_long(const Path& file) {
   std::error_code unknown;

@@ -85,9 +85,10 @@ std::optional<std::string_view> words_for(DWORD code) {
   switch (code) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
     case ERROR_BAD_NETPATH:
       return "文件或目录不存在";
+    case ERROR_INVALID_NAME:
+      return "文件名或目录名的写法不对";
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
       return "磁盘空间不够";
@@ -165,19 +166,57 @@ bool is_missing(DWORD code) {
          code == ERROR_INVALID_NAME || code == ERROR_BAD_NETPATH;
 }
 
-[[noreturn]] void fail(std::string_view action, const Path& path, DWORD code = GetLastError()) {
+/// The first character in a name of `path`, below its drive or share, that Windows allows in no
+/// name; none if there is none.
+std::optional<wchar_t> forbidden_character_in(const Path& path) {
+  const Path names = path.relative_path();
+  for (const wchar_t character : names.native()) {
+    const bool listed =
+        character < 0x80 &&
+        characters_not_in_names().find(static_cast<char>(character)) != std::string_view::npos;
+    if (character < L' ' || listed) return character;
+  }
+  return std::nullopt;
+}
+
+/// Why a call on `path` failed with `code`. Windows tells a name that it allows in no folder as
+/// it tells one that it did not find.
+std::string reason_for_code(DWORD code, const Path& path) {
+  const std::optional<wchar_t> character =
+      code == ERROR_INVALID_NAME ? forbidden_character_in(path) : std::nullopt;
+  if (!character) return reason_for_code(code);
+  if (*character < L' ') return "名称中有控制字符，文件名和目录名中不能有控制字符";
+  return fmt::format("名称中有“{}”，文件名和目录名中不能有{}",
+                     text_of(Path(std::wstring(1, *character))), characters_not_in_names());
+}
+
+/// A place in the code, by default that of the call that gives it: of the caller, where it is a
+/// default argument.
+struct Place {
+  Place(const char* in_file = __builtin_FILE(), int at_line = __builtin_LINE())
+      : file(in_file), line(at_line) {}
+  const char* file;
+  int line;
+};
+
+/// A failure of the system's, told where the call that failed was made: `where` is the place of
+/// that call, not of this function.
+[[noreturn]] void fail(std::string_view action, const Path& path, DWORD code = GetLastError(),
+                       Place where = {}) {
   throw Error(is_missing(code) ? Fault::kFileMissing : Fault::kFileAccess,
-              fmt::format("无法{}{}：{}", action, text_of(path), reason_for_code(code)))
+              fmt::format("无法{}{}：{}", action, text_of(path), reason_for_code(code, path)),
+              where.file, where.line)
       .from_system(code);
 }
 
 /// As fail(), for changes that did not reach the medium: with the system's own words for it too,
 /// since they may say more than ours.
-[[noreturn]] void fail_to_store(const Path& path, DWORD code = GetLastError()) {
+[[noreturn]] void fail_to_store(const Path& path, DWORD code = GetLastError(), Place where = {}) {
   const std::optional<std::string_view> ours = words_for(code);
   const std::string reason =
       ours ? fmt::format("{}（{}）", *ours, system_message(code)) : reason_for_code(code);
-  throw Error(Fault::kFileAccess, fmt::format("无法写入{}：{}", text_of(path), reason))
+  throw Error(Fault::kFileAccess, fmt::format("无法写入{}：{}", text_of(path), reason), where.file,
+              where.line)
       .from_system(code);
 }
 
@@ -190,9 +229,14 @@ bool is_missing(const std::error_code& error) {
   return is_missing(static_cast<DWORD>(error.value()));
 }
 
-[[noreturn]] void fail(std::string_view action, const Path& path, const std::error_code& error) {
+[[noreturn]] void fail(std::string_view action, const Path& path, const std::error_code& error,
+                       Place where = {}) {
+  const std::string reason = error.category() == std::generic_category()
+                                 ? reason_for(error)
+                                 : reason_for_code(static_cast<DWORD>(error.value()), path);
   const Error failure(is_missing(error) ? Fault::kFileMissing : Fault::kFileAccess,
-                      fmt::format("无法{}{}：{}", action, text_of(path), reason_for(error)));
+                      fmt::format("无法{}{}：{}", action, text_of(path), reason), where.file,
+                      where.line);
   // A C library number that the program worked out itself is no code of the system's.
   if (error.category() == std::generic_category()) throw failure;
   throw failure.from_system(error.value());
@@ -258,11 +302,12 @@ std::error_code reason_of_failure(const Path& path, DWORD code) {
 
 class Handle {
  public:
+  /// Its failure is told at `where`, the place that opens it.
   Handle(const Path& path, DWORD access, DWORD disposition, std::string_view action,
-         DWORD attributes = FILE_ATTRIBUTE_NORMAL)
+         DWORD attributes = FILE_ATTRIBUTE_NORMAL, Place where = {})
       : value_(CreateFileW(long_form(path).c_str(), access, kShareAll, nullptr, disposition,
                            attributes, nullptr)) {
-    if (value_ == INVALID_HANDLE_VALUE) fail(action, path, reason_of_failed_open(path));
+    if (value_ == INVALID_HANDLE_VALUE) fail(action, path, reason_of_failed_open(path), where);
   }
   /// Takes a handle that is open.
   explicit Handle(HANDLE value) : value_(value) {}
@@ -546,7 +591,8 @@ class WindowsOutputFile final : public OutputFile {
   explicit WindowsOutputFile(const Path& file)
       : path_(file),
         shown_(file),
-        file_(std::make_unique<Handle>(file, GENERIC_WRITE, OPEN_EXISTING, "写入")) {
+        file_(std::make_unique<Handle>(file, GENERIC_WRITE, OPEN_EXISTING, "写入",
+                                       FILE_ATTRIBUTE_NORMAL, Place())) {
     version_ = versions().of(seen(file_->get()));
   }
 
@@ -701,19 +747,21 @@ DWORD volume_of(const Path& path, DWORD flags) {
   return information.dwVolumeSerialNumber;
 }
 
+/// A lock on the first byte of the lock file, hidden in the folder, which Windows takes to the
+/// server of a shared folder.
 class WindowsLock final : public FolderLock {
  public:
   explicit WindowsLock(const Path& file)
       : file_(file, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, "锁定", FILE_ATTRIBUTE_HIDDEN) {}
 
   /// False if another holder has it.
-  bool take(const Path& folder) {
+  bool take(const Path& file) {
     OVERLAPPED start{};
     if (LockFileEx(file_.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
                    &start)) {
       return true;
     }
-    if (GetLastError() != ERROR_LOCK_VIOLATION) fail("锁定", folder);
+    if (GetLastError() != ERROR_LOCK_VIOLATION) fail("锁定", file);
     return false;
   }
 
@@ -811,14 +859,11 @@ class WindowsFileSystem final : public FileSystem {
   }
 
   std::unique_ptr<FolderLock> try_lock(const Path& folder) override {
-    auto lock = std::make_unique<WindowsLock>(folder / kLockFile);
-    if (lock->take(folder)) return lock;
+    const Path file = folder / path_of(kLockFile);
+    auto lock = std::make_unique<WindowsLock>(file);
+    if (lock->take(file)) return lock;
     return nullptr;
   }
-
- private:
-  /// Locks can only be taken on files. It stays in the folder, hidden.
-  static constexpr const wchar_t* kLockFile = L"vemo.lck";
 };
 
 }  // namespace
@@ -876,6 +921,8 @@ bool names_a_device(std::string_view name) {
   return (number.size() == 1 && number[0] >= '1' && number[0] <= '9') || number == "\u00b9" ||
          number == "\u00b2" || number == "\u00b3";
 }
+
+std::string_view characters_not_in_names() { return R"(<>:"|?*)"; }
 
 bool is_too_long(const Path& file) {
   const std::wstring name = long_form(file);

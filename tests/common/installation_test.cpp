@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "common/table_definition.h"
 #include "sample_office.h"
@@ -90,6 +92,12 @@ TEST(LongFolders, AFolderThatCannotBeNamedIsRefusedBeforeAnythingIsMade) {
       {"com\u00b9", "：com\u00b9是设备名，不能用作目录名"},
       {"CONOUT$", "：CONOUT$是设备名，不能用作目录名"},
       {"lpt9/start", "：lpt9是设备名，不能用作目录名"},
+      // Windows allows these in no name, and says only that it finds no such folder.
+      {"a<b", "：目录名中有“<”，文件名和目录名中不能有<>:\"|?*"},
+      {"what?/start", "：目录名中有“?”，文件名和目录名中不能有<>:\"|?*"},
+      {"a|b", "：目录名中有“|”，文件名和目录名中不能有<>:\"|?*"},
+      {"star*", "：目录名中有“*”，文件名和目录名中不能有<>:\"|?*"},
+      {"say\"so", "：目录名中有“\"”，文件名和目录名中不能有<>:\"|?*"},
 #endif
       {std::string(256, 'n'), "：文件名或路径太长"},
   };
@@ -100,8 +108,7 @@ TEST(LongFolders, AFolderThatCannotBeNamedIsRefusedBeforeAnythingIsMade) {
   };
   for (const auto& [tool, make] : tools) {
     for (const auto& [name, reason] : refused) {
-      if (tool == "vemo-sample" && reason != trailing && !reason.ends_with("不能用作目录名"))
-        continue;
+      if (tool == "vemo-sample" && reason.ends_with("文件名或路径太长")) continue;
       SCOPED_TRACE(tool + " " + name);
       const Folder start(system_files(), base.path() / path_of(name));
       EXPECT_THAT(error_of([&] { make(start); }),
@@ -111,7 +118,13 @@ TEST(LongFolders, AFolderThatCannotBeNamedIsRefusedBeforeAnythingIsMade) {
     }
   }
   // Names that only begin or end like a device's are folders like any other.
-  for (const char* name : {"CONSOLE", "COM10", "LPT", "NULL.dbf", "aux_1", "x.CON", "COM0"}) {
+  std::vector<std::string> folders = {"CONSOLE", "COM10", "LPT", "NULL.dbf",
+                                      "aux_1",   "x.CON", "COM0"};
+#ifndef _WIN32
+  // Linux allows any character in a name but the slash.
+  for (const char* name : {"a<b>", "what?", "a|b*", "say\"so\""}) folders.emplace_back(name);
+#endif
+  for (const std::string& name : folders) {
     SCOPED_TRACE(name);
     const Folder start(system_files(), base.path() / path_of(name));
     EXPECT_NO_THROW(install(installation_sources(), start, Durability::kWorkFile));

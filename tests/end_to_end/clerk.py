@@ -3,6 +3,7 @@
 The keys are sent as fast as they can be, without waiting for windows: none may be lost.
 """
 
+import glob
 import os
 import shutil
 import subprocess
@@ -294,9 +295,15 @@ def refuses_without_a_display(programs, office):
         for name, value in os.environ.items()
         if name not in ("DISPLAY", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY")
     }
+    # A Wayland server named, but none that this installation of Qt can show windows on; and
+    # platforms that it has no plugin for, which Qt would abort on.
+    plugins = glob.glob("/usr/lib/*/qt6/plugins/platforms/libqwayland*")
+    platforms = ["nosuchplatform"] + ([] if plugins else ["wayland", "wayland;xyz:a=1"])
+    cases = [({}, "图形显示"), ({"DISPLAY": f":{unused}"}, "图形显示")]
+    cases += [({"WAYLAND_DISPLAY": f"wayland-{unused}"}, "图形显示")]
+    cases += [({"QT_QPA_PLATFORM": platform}, "QT_QPA_PLATFORM") for platform in platforms]
     for command in (["vemo"], ["vemo-run", "m10"]):
-        # A Wayland server named, but none that this installation of Qt can show windows on.
-        for display in ({}, {"DISPLAY": f":{unused}"}, {"WAYLAND_DISPLAY": f"wayland-{unused}"}):
+        for display, words in cases:
             ended = subprocess.run(
                 [programs / command[0], *command[1:]],
                 cwd=office,
@@ -307,7 +314,18 @@ def refuses_without_a_display(programs, office):
             )
             said = ended.stderr.splitlines()
             expect((ended.returncode, len(said)), (1, 1))
-            expect(said[0].startswith(command[0] + "：") and "图形显示" in said[0], True)
+            expect(said[0].startswith(command[0] + "：") and words in said[0], True)
+
+
+def installs_only_into_a_folder_named(programs, scratch):
+    """An empty name is no folder: the installer says how it is used and makes nothing."""
+    here = Path(scratch, "here")
+    here.mkdir()
+    ended = subprocess.run(
+        [programs / "vemo-install", ""], cwd=here, capture_output=True, encoding="utf-8"
+    )
+    said = (ended.returncode, ended.stderr.startswith("用法："), list(here.iterdir()))
+    expect(said, (2, True, []))
 
 
 def start_window_manager(name):
@@ -341,6 +359,7 @@ def main():
         os.environ.update(
             HOME=str(home), XDG_RUNTIME_DIR=str(home), LC_ALL="C.UTF-8", QT_QPA_PLATFORM="xcb"
         )
+        installs_only_into_a_folder_named(programs, scratch)
         subprocess.run([programs / "vemo-install", office], check=True)
         refuses_without_a_display(programs, office)
         sample = Path(scratch, "sample")

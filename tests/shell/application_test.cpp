@@ -1,6 +1,7 @@
 #include "shell/application.h"
 
 #include <deque>
+#include <filesystem>
 
 #include "files/error.h"
 #include "files/pending_file.h"
@@ -58,6 +59,12 @@ TEST_F(Application, RefusesToStartOutsideAStartFolderOrASecondTime) {
   EXPECT_TRUE(goapp.run_menu());
   EXPECT_FALSE(cApplication(context, *this).run_by_name("m20"));
   EXPECT_THAT(ui.messages, ElementsAre(HasSubstr("vemo-install"), HasSubstr("不能重复启动")));
+}
+
+TEST_F(Application, RefusesAStartFolderWhoseLockCannotBeTaken) {
+  std::filesystem::create_directory(lj.path() / path_of(kLockFile));
+  EXPECT_FALSE(goapp.run_by_name("m20"));
+  EXPECT_THAT(ui.messages, ElementsAre(HasSubstr("无法锁定" + text_of(lj.locate(kLockFile)))));
 }
 
 TEST_F(Application, TheTemporariesThatKilledWritersLeftInTheStartFolderGoAtTheNextStart) {

@@ -6,7 +6,13 @@
 #include <fmt/core.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPluginLoader>
+#include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -42,11 +48,56 @@ inline bool can_use_wayland() {
 }
 #endif
 
-/// Why the windows cannot be shown, or nothing if they can. Where only Wayland can show them, Qt is
-/// told to use it, as it would try X first.
+/// The platforms that Qt has a plugin for, in small letters, as their plugins name them.
+inline QStringList platforms_with_plugins() {
+  const auto add_keys = [](const QJsonObject& plugin, QStringList& platforms) {
+    if (!plugin.value("IID").toString().startsWith(
+            "org.qt-project.Qt.QPA.QPlatformIntegrationFactoryInterface")) {
+      return;
+    }
+    for (const QJsonValue key : plugin.value("MetaData").toObject().value("Keys").toArray()) {
+      platforms << key.toString().toLower();
+    }
+  };
+  QStringList platforms;
+  for (const QStaticPlugin& plugin : QPluginLoader::staticPlugins()) {
+    add_keys(plugin.metaData(), platforms);
+  }
+  QStringList folders;
+  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM_PLUGIN_PATH")) {
+    folders << qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
+  }
+  for (const QString& folder : QCoreApplication::libraryPaths()) folders << folder + "/platforms";
+  for (const QString& folder : folders) {
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
+      // What the plugin says of itself, read without loading it.
+      add_keys(QPluginLoader(file.absoluteFilePath()).metaData(), platforms);
+    }
+  }
+  return platforms;
+}
+
+/// Why Qt cannot take the platform that the environment names, or nothing if it can: Qt ends the
+/// program with an abort where it has no plugin for it. The name may list several platforms, for
+/// the first that works, each with options after a colon.
+inline std::string missing_platform(const QString& named) {
+  const QStringList platforms = platforms_with_plugins();
+  for (const QString& each : named.split(';', Qt::SkipEmptyParts)) {
+    if (platforms.contains(each.section(':', 0, 0).trimmed().toLower())) return {};
+  }
+  return fmt::format(
+      "没有图形显示平台{}的Qt插件（环境变量QT_QPA_PLATFORM），请改正该变量或安装该插件",
+      named.toStdString());
+}
+
+/// Why the windows cannot be shown, and what to do, or nothing if they can. Where only Wayland can
+/// show them, Qt is told to use it, as it would try X first.
 inline std::string missing_display() {
-  // Whoever names the platform knows what it needs, as tests that run offscreen do.
-  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return {};
+  // Whoever names the platform knows what it needs, as tests that run offscreen do, as long as Qt
+  // has it.
+  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    return missing_platform(qEnvironmentVariable("QT_QPA_PLATFORM"));
+  }
 #if QT_CONFIG(xcb)
   const QByteArray display = qgetenv("DISPLAY");
   std::string missing;
@@ -66,7 +117,7 @@ inline std::string missing_display() {
   if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
     missing += fmt::format("，Wayland显示{}也无法使用", qgetenv("WAYLAND_DISPLAY").constData());
   }
-  return missing;
+  return missing + "，请在桌面的终端窗口中运行";
 #else
   return {};
 #endif
@@ -76,8 +127,7 @@ inline std::string missing_display() {
 inline bool can_show_windows(const char* program) {
   const std::string missing = missing_display();
   if (missing.empty()) return true;
-  fmt::print(stderr, "{}：{}，请在桌面的终端窗口中运行\n",
-             std::filesystem::path(program).filename().string(), missing);
+  fmt::print(stderr, "{}：{}\n", std::filesystem::path(program).filename().string(), missing);
   return false;
 }
 
