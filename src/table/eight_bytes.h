@@ -29,24 +29,6 @@ inline std::size_t padding_at_end(std::uint64_t word) {
   return static_cast<std::size_t>(std::countl_zero(word & ~eight(' '))) / kWordSize;
 }
 
-/// What keeps the last eight bytes of a field from being blanks followed by digits, as
-/// short_whole_number() tests them: 0 if nothing.
-constexpr std::uint64_t whole_number_faults(std::uint64_t word) {
-  // A blank is 0x20 and a digit 0x30 to 0x39.
-  const std::uint64_t values = word & eight(0x0F);
-  const std::uint64_t digits = (word >> 4U & eight(1)) * 0xFF;
-  return ((word & eight(0xE0)) ^ eight(' ')) |  // neither 0x2_ nor 0x3_
-         ((values + eight(6)) & eight(0x10)) |  // above 9
-         (values & ~digits) |                   // a sign or a point
-         (digits << 8U & ~digits);              // a blank behind a digit
-}
-
-/// The mask of the bytes of a field of 8 to 16 bytes that come before its last eight.
-constexpr std::uint64_t lead_mask_of(std::size_t width) {
-  const std::size_t lead = width - kWordSize;
-  return lead == kWordSize ? ~0ULL : (1ULL << (8 * lead)) - 1;
-}
-
 /// The value of a field of 8 to 16 bytes that is blanks followed by at most eight digits, and -1
 /// for any other field.
 inline std::int64_t short_whole_number(std::string_view field) {

@@ -7,6 +7,10 @@
 
 #include "table/eight_bytes.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vemo {
 namespace {
 
@@ -22,8 +26,9 @@ std::string shown(GbkView code) {
 std::vector<TextRuns::Text> texts_of(const Fields& fields) {
   std::vector<TextRuns::Text> texts;
   for (std::size_t index = 0; index < fields.size(); ++index) {
-    if (fields[index].type == 'C')
+    if (fields[index].type == 'C') {
       texts.push_back({fields[index].offset, fields[index].width, index});
+    }
   }
   return texts;
 }
@@ -35,6 +40,29 @@ std::size_t end_of(const Fields& fields) {
 }
 
 bool is_digit(char byte) { return byte >= '0' && byte <= '9'; }
+
+constexpr std::uint8_t kYes = 0xFF;
+constexpr std::size_t kBlock = 16;
+
+/// Whether a figure of `field` is looked at in blocks, with the others of its kind: one of digits
+/// of at most 16 bytes, or with decimals of at most 18, whose value a number holds exactly and
+/// which, as this program writes it, always fits its field again.
+bool looked_at_in_blocks(const Field& field, std::size_t record_size) {
+#if defined(__SSE2__)
+  constexpr std::size_t kLongestWhole = 16;
+  constexpr std::size_t kLongestWithDecimals = 18;
+  if ((field.type != 'N' && field.type != 'F') || record_size <= kBlock || field.decimals < 0) {
+    return false;
+  }
+  const auto decimals = static_cast<std::size_t>(field.decimals);
+  return decimals == 0 ? field.width <= kLongestWhole
+                       : field.width <= kLongestWithDecimals && field.width >= decimals + 2;
+#else
+  static_cast<void>(field);
+  static_cast<void>(record_size);
+  return false;
+#endif
+}
 
 /// Blanks, perhaps a minus, digits, the point and `decimals` digits: a figure as this program
 /// writes it, which reads back and fits again.
@@ -66,7 +94,14 @@ bool names_field(std::string_view list, std::string_view name) {
 }
 
 ExportedTexts::ExportedTexts(const Fields& fields, std::string_view codes, std::string_view refused)
-    : fields_(fields), refused_(refused), texts_(texts_of(fields), end_of(fields)) {
+    : fields_(fields),
+      refused_(refused),
+      texts_(texts_of(fields), end_of(fields)),
+      figure_bytes_(end_of(fields)),
+      first_bytes_(end_of(fields)),
+      points_(end_of(fields)),
+      decimals_(end_of(fields)) {
+  const std::size_t record_size = end_of(fields);
   codes_.reserve(fields.size());
   for (std::size_t index = 0; index < fields.size(); ++index) {
     const Field& field = fields[index];
@@ -75,13 +110,72 @@ ExportedTexts::ExportedTexts(const Fields& fields, std::string_view codes, std::
     if (code && !unit_) unit_ = field;
     if (field.type == 'C' || field.width == 0) continue;
     all_others_.push_back(index);
-    if ((field.type == 'N' || field.type == 'F') && field.decimals == 0 &&
-        field.width >= kWordSize && field.width <= 2 * kWordSize) {
-      whole_figures_.push_back({field.offset, field.width - kWordSize, lead_mask_of(field.width)});
-    } else {
+    if (!looked_at_in_blocks(field, record_size)) {
       others_.push_back(index);
+      continue;
+    }
+    const auto from = [](std::vector<std::uint8_t>& bytes, std::size_t at) {
+      return bytes.begin() + static_cast<std::ptrdiff_t>(at);
+    };
+    std::fill_n(from(figure_bytes_, field.offset), field.width, kYes);
+    first_bytes_[field.offset] = kYes;
+    if (field.decimals > 0) {
+      const std::size_t point = field.offset + field.width - field.decimals - 1;
+      points_[point] = kYes;
+      std::fill_n(from(decimals_, point + 1), field.decimals, kYes);
     }
   }
+  // Blocks over every run of such figures; the last of a run ends with it, and the record's flag
+  // comes before any, so that the byte before a block is always there.
+  for (std::size_t at = 1; at < record_size;) {
+    if (figure_bytes_[at] == 0) {
+      ++at;
+      continue;
+    }
+    std::size_t end = at;
+    while (end < record_size && figure_bytes_[end] != 0) ++end;
+    for (; at < end; at += kBlock) blocks_.push_back(std::min(at, record_size - kBlock));
+    at = end;
+  }
+}
+
+bool ExportedTexts::plain_figures(std::string_view record) const {
+#if defined(__SSE2__)
+  const auto load = [](const void* bytes) {
+    return _mm_loadu_si128(static_cast<const __m128i*>(bytes));
+  };
+  const __m128i below_zero = _mm_set1_epi8('0' - 1);
+  const __m128i above_nine = _mm_set1_epi8('9' + 1);
+  const auto digits = [&](__m128i block) {
+    return _mm_and_si128(_mm_cmpgt_epi8(block, below_zero), _mm_cmplt_epi8(block, above_nine));
+  };
+  __m128i faults = _mm_setzero_si128();
+  for (const std::size_t start : blocks_) {
+    const __m128i block = load(record.data() + start);
+    const __m128i digit = digits(block);
+    const __m128i digit_before = digits(load(record.data() + start - 1));
+    const __m128i blank = _mm_cmpeq_epi8(block, _mm_set1_epi8(' '));
+    const __m128i point = _mm_cmpeq_epi8(block, _mm_set1_epi8('.'));
+    const __m128i figure = load(&figure_bytes_[start]);
+    const __m128i first = load(&first_bytes_[start]);
+    const __m128i point_here = load(&points_[start]);
+    const __m128i decimal = load(&decimals_[start]);
+    // A byte that is no digit, no blank and no point in its place; a blank behind a digit of its
+    // own figure; a place of the point without a point behind a digit; a decimal that is no digit.
+    const __m128i other = _mm_andnot_si128(
+        _mm_or_si128(digit, _mm_or_si128(blank, _mm_and_si128(point, point_here))), figure);
+    const __m128i blank_behind_digit =
+        _mm_andnot_si128(first, _mm_and_si128(figure, _mm_and_si128(blank, digit_before)));
+    const __m128i bad_point = _mm_andnot_si128(_mm_and_si128(point, digit_before), point_here);
+    const __m128i bad_decimal = _mm_andnot_si128(digit, decimal);
+    faults = _mm_or_si128(faults, _mm_or_si128(_mm_or_si128(other, blank_behind_digit),
+                                               _mm_or_si128(bad_point, bad_decimal)));
+  }
+  return _mm_movemask_epi8(faults) == 0;
+#else
+  static_cast<void>(record);
+  return blocks_.empty();
+#endif
 }
 
 std::string ExportedTexts::place_of(Record record, std::size_t number, const Field& field) const {
@@ -149,14 +243,8 @@ void ExportedTexts::check_table_record(Record record, std::size_t number) const 
       if (fault.fault != TextFault::kNone) refuse(record, number, index, fault);
     }
   }
-  std::uint64_t faults = 0;
-  for (const WholeFigure& figure : whole_figures_) {
-    const char* const data = bytes.data() + figure.offset;
-    faults |= ((word_at(data) ^ eight(' ')) & figure.lead_mask) |
-              whole_number_faults(word_at(data + figure.lead));
-  }
   // One that is not so is looked at with the others, in the order of the fields.
-  for (const std::size_t index : faults == 0 ? others_ : all_others_) {
+  for (const std::size_t index : plain_figures(bytes) ? others_ : all_others_) {
     check_other_value(record, number, index);
   }
 }

@@ -50,24 +50,27 @@ class ExportedTexts {
   /// The place of a refusal of `record`: its unit, or where it has none its place in the file.
   std::string place_of(Record record, std::size_t number, const Field& field) const;
   void check_other_value(Record record, std::size_t number, std::size_t index) const;
+  /// Whether every figure of `record` that the blocks cover is as this program writes it.
+  bool plain_figures(std::string_view record) const;
 
   const Fields& fields_;
   std::string_view refused_;
   std::vector<bool> codes_;
   std::optional<Field> unit_;
   TextRuns texts_;
-  /// A figure of 8 to 16 bytes without decimals: where it lies, and which of its bytes come before
-  /// its last eight.
-  struct WholeFigure {
-    std::size_t offset;
-    std::size_t lead;
-    std::uint64_t lead_mask;
-  };
-  /// Such figures, which are mostly blanks and digits and are looked at first, all together.
-  std::vector<WholeFigure> whole_figures_;
+  /// Figures as this program writes them are blanks and digits, perhaps a point and decimals:
+  /// those of such a kind and width are looked at sixteen bytes at a time, from each of `blocks_`.
+  /// For each byte of a record: whether it is one of such a figure, its first, the place of its
+  /// point, or one of its decimals (FF or 0).
+  std::vector<std::size_t> blocks_;
+  std::vector<std::uint8_t> figure_bytes_;
+  std::vector<std::uint8_t> first_bytes_;
+  std::vector<std::uint8_t> points_;
+  std::vector<std::uint8_t> decimals_;
   /// The fields, by index, that hold no text, but those figures.
   std::vector<std::size_t> others_;
-  /// All fields that hold no text, by index.
+  /// All fields that hold no text, by index, which are looked at one by one where one of those
+  /// figures is not as this program writes it.
   std::vector<std::size_t> all_others_;
 };
 

@@ -37,8 +37,9 @@ std::string place_of(const Field& field, std::string_view record, std::size_t po
         std::none_of(code.bytes().begin(), code.bytes().end(), [](char byte) {
           return static_cast<unsigned char>(byte) < ' ' || byte == 0x7F;
         });
-    if (shown_as_it_is)
+    if (shown_as_it_is) {
       return fmt::format("{}中单位{}的字段{}", field.file, code.utf8(), field.name);
+    }
   }
   return place_of(field, position);
 }
