@@ -24,32 +24,30 @@ const Stop kStops[] = {
     {"ld41", "lz/ld1", "a1", "d1"},
 };
 
-class FigureNamed : public ::testing::TestWithParam<Stop> {};
-
-TEST_P(FigureNamed, ByTheUnitsCodeAndTheField) {
-  const Stop& stop = GetParam();
-  WorkingOffice office(30);
-  std::string code;
-  {
-    TableEditor editor(office.lj, stop.table);
-    const Field figure = editor.table().field(stop.figure);
-    code = std::string(editor.table()[6].text(editor.table().field(stop.code)).bytes());
-    editor.change(7, [&](RecordBuffer& record) {
-      record.set_stored(figure, std::string(figure.width - 3, ' ') + "12\x1A");
-    });
+TEST(FigureNamed, ByTheUnitsCodeAndTheFieldInEverySummaryAndAudit) {
+  const WorkingOffice office(30);
+  for (const Stop& stop : kStops) {
+    const TemporaryFolder lj(office.lj);
+    ScriptedUi ui;
+    const Context context{lj, ui};
+    std::string code;
+    {
+      TableEditor editor(lj, stop.table);
+      const Field figure = editor.table().field(stop.figure);
+      code = std::string(editor.table()[6].text(editor.table().field(stop.code)).bytes());
+      editor.change(7, [&](RecordBuffer& record) {
+        record.set_stored(figure, std::string(figure.width - 3, ' ') + "12\x1A");
+      });
+    }
+    // The I202 summary asks for its range first, and the transcription tables for an indicator.
+    if (stop.table == "lz/ld1") ui.leave(Departure::Way::kEnter);
+    if (std::string_view(stop.command) == "scgl") ui.act(0);
+    EXPECT_FALSE(run_by_name(context, stop.command)) << stop.command;
+    ASSERT_FALSE(ui.messages.empty()) << stop.command;
+    EXPECT_THAT(ui.messages.back(), HasSubstr(std::string(stop.table) + ".dbf中单位" + code +
+                                              "的字段" + stop.figure + "：“12\\x1A”不是数字"));
   }
-  // The I202 summary asks for its range first.
-  if (stop.table == "lz/ld1") office.ui.leave(Departure::Way::kEnter);
-  EXPECT_FALSE(run_by_name(office.context, stop.command));
-  ASSERT_FALSE(office.ui.messages.empty());
-  EXPECT_THAT(office.ui.messages.back(), HasSubstr("单位" + code + "的字段" + stop.figure));
 }
-
-INSTANTIATE_TEST_SUITE_P(EveryStop, FigureNamed, ::testing::ValuesIn(kStops),
-                         [](const auto& tested) {
-                           return std::string(tested.param.command) + "_" +
-                                  std::string(tested.param.table.substr(3));
-                         });
 
 }  // namespace
 }  // namespace vemo
