@@ -4,6 +4,7 @@
 #include "exchange/merge_by_key.h"
 #include "exchange/platform_join.h"
 #include "table/delimited_text.h"
+#include "table/exported_texts.h"
 
 namespace vemo {
 namespace {
@@ -51,6 +52,17 @@ RecordEdit no_holding_for_other_categories(const Schema& schema) {
   };
 }
 
+/// The columns of the join that fill a unit's codes, which its work file keeps byte for byte.
+std::string codes_of(const PlatformMapping& mapping, const Schema& joined) {
+  std::string codes;
+  for (std::size_t column = 0; column < mapping.columns.size(); ++column) {
+    if (names_field(kUnitCodes, mapping.columns[column].field)) {
+      codes += joined.fields()[column].name + " ";
+    }
+  }
+  return codes;
+}
+
 struct PlatformImport {
   std::string caption;
   std::string chooser = "按此选择年报数据文件来源";
@@ -73,7 +85,8 @@ void import_exports(Transfer& run, const PlatformImport& member) {
                                       schema.field("b01").width);
   const std::string bridge = joined.name() + ".txt";
   write_delimited(run.lj(), bridge, joined.records(), joined.schema().fields(),
-                  Durability::kWorkFile);
+                  Durability::kWorkFile, codes_of(member.mapping, joined.schema()),
+                  TextReader::kThisProgram);
 
   Fields fields;
   for (const MappedColumn& mapped : member.mapping.columns) {

@@ -122,6 +122,7 @@ DbfHeader parse_dbf_header(const std::string& file, std::string_view bytes, Tabl
   if (header_size > bytes.size()) throw damaged("表头不完整");
 
   Schema schema(file, std::move(fields));
+  if (origin == TableOrigin::kOwn) schema.name_records_by_unit();
   for (const Field& field : schema.stored_fields()) {
     if (field.offset + field.width > record_size) {
       throw damaged(

@@ -17,71 +17,78 @@ namespace vemo {
 
 namespace {
 
-/// Whether each byte of `word` stands in a quoted value as it is: from the blank to 7E, but the
-/// quote.
-constexpr bool is_plain_ascii(std::uint64_t word) {
-  const std::uint64_t below_blank = (word - eight(' ')) & ~word;
-  const std::uint64_t quote = word ^ eight('"');
-  const std::uint64_t del = word ^ eight(0x7F);
-  const std::uint64_t unusual =
-      word | below_blank | ((quote - eight(1)) & ~quote) | ((del - eight(1)) & ~del);
-  return (unusual & eight(0x80)) == 0;
-}
-static_assert(is_plain_ascii(0x7E20414243444546ULL));
-static_assert(!is_plain_ascii(0x4120414243444522ULL));
-static_assert(!is_plain_ascii(0x417F414243444546ULL));
-static_assert(!is_plain_ascii(0x4120414243440946ULL));
-static_assert(!is_plain_ascii(0x41204142434445B5ULL));
+/// The ASCII that a quoted value cannot hold as it is: the quote, which is doubled, and the control
+/// bytes but the tab.
+struct Unquotable {
+  static constexpr std::uint64_t alarms(std::uint64_t word) {
+    const std::uint64_t below_blank = (word - eight(' ')) & ~word;
+    const std::uint64_t quote = word ^ eight('"');
+    const std::uint64_t del = word ^ eight(0x7F);
+    return (below_blank | ((quote - eight(1)) & ~quote) | ((del - eight(1)) & ~del)) & eight(0x80);
+  }
+  static constexpr bool ends(unsigned char byte) {
+    return (byte < ' ' && byte != '\t') || byte == '"' || byte == 0x7F;
+  }
+};
+static_assert(Unquotable::alarms(0x7E20414243444546ULL) == 0);
+static_assert(Unquotable::alarms(0x4120414243444522ULL) != 0);
+static_assert(Unquotable::alarms(0x417F414243444546ULL) != 0);
+static_assert(Unquotable::alarms(0x4120414243440946ULL) != 0);
+
+/// Of the same: the quote, the NUL and the line breaks, which a code of this program's own work
+/// file cannot hold either.
+struct QuoteOrLineBreak {
+  static constexpr std::uint64_t zero_bytes(std::uint64_t word) {
+    return (word - eight(1)) & ~word & eight(0x80);
+  }
+  static constexpr std::uint64_t alarms(std::uint64_t word) {
+    return zero_bytes(word) | zero_bytes(word ^ eight('"')) | zero_bytes(word ^ eight('\r')) |
+           zero_bytes(word ^ eight('\n'));
+  }
+  static constexpr bool ends(unsigned char byte) {
+    return byte == 0 || byte == '"' || byte == '\r' || byte == '\n';
+  }
+};
+static_assert(QuoteOrLineBreak::alarms(0x7E20411A43447F09ULL) == 0);
+static_assert(QuoteOrLineBreak::alarms(0x4120414243440A46ULL) != 0);
+
+/// How a value goes into a line of text.
+enum class Value : std::uint8_t {
+  kText,
+  /// Exactly as it is, or not at all.
+  kCode,
+  /// As it is, control bytes included, but a line break, which is a fault.
+  kCodeWithControlBytes,
+};
 
 /// Appends `value` to `line` in quotes, each quote doubled, in one pass that is also the check of
-/// what a reader will take back. A line break (CR LF, CR or LF) and every other control byte but
-/// the tab become a blank, and the first byte of a pair that stands alone at the very end, cut off
-/// by an older program, is dropped; in a `code` each of them is a fault instead, since it would
-/// come back as another code. A NUL and a byte that begins no GBK character are faults in any
-/// text. On a fault `line` holds part of the value.
-TextFaultAt append_quoted(std::string& line, std::string_view value, bool code) {
+/// what a reader will take back. In a text, a line break (CR LF, CR or LF) and every other control
+/// byte but the tab become a blank, and the first byte of a pair that stands alone at the very end,
+/// cut off by an older program, is dropped; in a code each of them is a fault instead, since it
+/// would come back as another code. A NUL and a byte that begins no GBK character are faults in
+/// any value. On a fault `line` holds part of the value.
+template <typename Unusual>
+TextFaultAt append_quoted_as(std::string& line, std::string_view value, bool code) {
   const char* const data = value.data();
   const std::size_t size = value.size();
   line += '"';
   std::size_t unwritten = 0;
-  std::size_t end = size;
   const auto write_up_to = [&](std::size_t upto) {
     line.append(data + unwritten, upto - unwritten);
+    unwritten = upto;
   };
-  for (std::size_t at = 0; at < size;) {
-    if (at + kWordSize <= size) {
-      const std::uint64_t word = word_at(data + at);
-      if (is_plain_ascii(word) || holds_four_pairs(word)) {
-        at += kWordSize;
-        continue;
-      }
-    }
+  for (std::size_t at = 0; (at = plain_gbk_end<Unusual>(data, at, size)) < size;) {
     const auto byte = static_cast<unsigned char>(data[at]);
     if (byte >= 0x80) {
-      if (byte == 0x80) {
-        ++at;
-        continue;
-      }
-      if (byte == 0xFF) return {TextFault::kNotGbk, at};
-      if (at + 1 == size && !code) {
-        end = at;
-        break;
-      }
-      if (at + 1 == size || !is_second_of_pair(static_cast<unsigned char>(data[at + 1]))) {
-        return {TextFault::kNotGbk, at};
-      }
-      at += 2;
-      continue;
-    }
-    if ((byte >= ' ' && byte != '"' && byte != 0x7F) || byte == '\t') {
-      ++at;
-      continue;
+      if (code || byte == 0xFF || at + 1 < size) return {TextFault::kNotGbk, at};
+      write_up_to(at);
+      unwritten = size;
+      break;
     }
     if (byte == 0) return {TextFault::kNul, at};
     if (byte == '"') {
       write_up_to(++at);
       line += '"';
-      unwritten = at;
       continue;
     }
     if (code) return {TextFault::kControlInCode, at};
@@ -90,9 +97,16 @@ TextFaultAt append_quoted(std::string& line, std::string_view value, bool code) 
     at += byte == '\r' && at + 1 < size && data[at + 1] == '\n' ? 2 : 1;
     unwritten = at;
   }
-  write_up_to(end);
+  write_up_to(size);
   line += '"';
   return {};
+}
+
+TextFaultAt append_quoted(std::string& line, std::string_view value, Value kind) {
+  if (kind == Value::kCodeWithControlBytes) {
+    return append_quoted_as<QuoteOrLineBreak>(line, value, true);
+  }
+  return append_quoted_as<Unquotable>(line, value, kind == Value::kCode);
 }
 
 /// Appends the quoted value that `line` begins with and returns what follows its closing quote;
@@ -172,8 +186,13 @@ bool holds_non_ascii(std::string_view line) {
 }  // namespace
 
 void write_delimited(const Folder& folder, std::string_view file, const Records& records,
-                     const Fields& fields, Durability durability, std::string_view codes) {
-  const ExportedTexts texts(fields, codes);
+                     const Fields& fields, Durability durability, std::string_view codes,
+                     TextReader reader) {
+  const ExportedTexts texts(
+      fields, codes,
+      reader == TextReader::kThisProgram ? "不能导入，请改正后再导入" : kRefusedExport);
+  const Value code =
+      reader == TextReader::kThisProgram ? Value::kCodeWithControlBytes : Value::kCode;
   PendingFile output(folder, file, durability);
   std::string line;
   std::size_t number = 0;
@@ -184,11 +203,15 @@ void write_delimited(const Folder& folder, std::string_view file, const Records&
       const Field& field = fields[index];
       if (index > 0) line += ',';
       if (field.numeric()) {
-        line += record.display(field);
+        try {
+          line += record.display(field);
+        } catch (const Error& error) {
+          texts.refuse(record, number, index, error);
+        }
         continue;
       }
-      const TextFaultAt fault =
-          append_quoted(line, record.text(field).bytes(), texts.is_code(index));
+      const TextFaultAt fault = append_quoted(line, record.text(field).bytes(),
+                                              texts.is_code(index) ? code : Value::kText);
       if (fault.fault != TextFault::kNone) texts.refuse(record, number, index, fault);
     }
     output.append(line += "\r\n");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,15 +16,26 @@
 
 namespace vemo {
 
+/// Who reads a delimited text that this program writes.
+enum class TextReader : std::uint8_t {
+  /// Any program, the office above included.
+  kAnyone,
+  /// This program, a moment later, as its own work file (LineRules::own_work_file): a code keeps
+  /// its control bytes, but a line break, which no line can hold.
+  kThisProgram,
+};
+
 /// Writes `fields` of `records` as `file`, which is replaced only once the new one is complete,
 /// so that every file written here reads back as it was written. In a text that is no code, a line
 /// break or another control byte but the tab becomes a blank, and the first byte of a character
 /// that an older program cut off at the end is dropped. A code (a field that `codes` names, with
 /// blanks between the names) goes out as it is or not at all; a NUL or a byte that begins no GBK
-/// character goes out in no text. Such a text refuses the whole file, and the error names the
-/// unit, by the first of `codes` that `fields` holds, and the field.
+/// character goes out in no text, and a figure that does not read as one goes out nowhere. Such a
+/// value refuses the whole file, and the error names the unit, by the first of `codes` that
+/// `fields` holds, and the field.
 void write_delimited(const Folder& folder, std::string_view file, const Records& records,
-                     const Fields& fields, Durability durability, std::string_view codes = {});
+                     const Fields& fields, Durability durability, std::string_view codes = {},
+                     TextReader reader = TextReader::kAnyone);
 
 /// What a reader asks of a file beyond what every delimited text must be.
 struct LineRules {

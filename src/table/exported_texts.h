@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -8,51 +9,69 @@
 #include "files/error.h"
 #include "table/gbk.h"
 #include "table/record.h"
+#include "table/text_runs.h"
 
 // What every export holds to: it writes only what its own import takes back, and refuses, before
-// its file is replaced, a unit whose text cannot go out, naming the unit and the field.
+// its file is replaced, a unit whose text or figure cannot go out, naming the unit and the field.
 
 namespace vemo {
 
-/// The texts that an export writes, and which of them are codes: a code goes out exactly as it
-/// is, or not at all.
+/// Whether `list`, names separated by blanks, holds `name`.
+bool names_field(std::string_view list, std::string_view name);
+
+constexpr std::string_view kRefusedExport = "不能导出，请改正后再导出";
+
+/// The texts and figures that an export writes, and which of the texts are codes: a code goes out
+/// exactly as it is, or not at all.
 class ExportedTexts {
  public:
   /// `codes` names, separated by blanks, the fields of `fields` that hold codes; the first of them
-  /// that `fields` holds names the unit in a refusal.
-  ExportedTexts(const Fields& fields, std::string_view codes);
+  /// that `fields` holds names the unit in a refusal, which ends in `refused`.
+  ExportedTexts(const Fields& fields, std::string_view codes,
+                std::string_view refused = kRefusedExport);
 
   bool is_code(std::size_t index) const { return codes_[index]; }
 
   /// Refuses `record`, the `number`th written, for `fault` in the text of its field `index`.
   [[noreturn]] void refuse(Record record, std::size_t number, std::size_t index,
                            TextFaultAt fault) const;
+  /// Refuses `record`, the `number`th written, for `error`, which a reader of its field `index`
+  /// met; the place that `error` names is replaced by the unit's.
+  [[noreturn]] void refuse(Record record, std::size_t number, std::size_t index,
+                           const Error& error) const;
 
-  /// Refuses `record` if a table reader would refuse one of its texts: a NUL before the padding,
-  /// or a byte that begins no GBK character, but the first byte of a pair alone at the end of a
-  /// text that is no code, which the readers drop.
+  /// Refuses `record` if a table reader would refuse or change one of its values: a text with a
+  /// NUL before the padding or a byte that begins no GBK character, but the first byte of a pair
+  /// alone at the end of a text that is no code, which the readers drop; or a figure (or a date)
+  /// that does not read as one, or that does not fit its field once read.
   void check_table_record(Record record, std::size_t number) const;
 
  private:
-  /// Texts that stand side by side in a record, from `start` to `end`: the fields from `first` to
-  /// `last` in the order of `texts_`, whose last bytes but the run's are those of `last_bytes_`
-  /// from `first` - `index` to `last` - `index`.
-  struct TextRun {
-    std::size_t start;
-    std::size_t end;
-    std::size_t first;
-    std::size_t last;
-    std::size_t index;
-  };
+  /// The place of a refusal of `record`: its unit, or where it has none its place in the file.
+  std::string place_of(Record record, std::size_t number, const Field& field) const;
+  void check_other_value(Record record, std::size_t number, std::size_t index) const;
+  /// Whether every figure of `record` that the blocks cover is as this program writes it.
+  bool plain_figures(std::string_view record) const;
 
   const Fields& fields_;
+  std::string_view refused_;
   std::vector<bool> codes_;
   std::optional<Field> unit_;
-  /// The text fields, by index, in the order of their place in the record.
-  std::vector<std::size_t> texts_;
-  std::vector<TextRun> runs_;
-  /// The offset of the last byte of each text that another text follows in its run.
-  std::vector<std::size_t> last_bytes_;
+  TextRuns texts_;
+  /// Figures as this program writes them are blanks and digits, perhaps a point and decimals:
+  /// those of such a kind and width are looked at sixteen bytes at a time, from each of `blocks_`.
+  /// For each byte of a record: whether it is one of such a figure, its first, the place of its
+  /// point, or one of its decimals (FF or 0).
+  std::vector<std::size_t> blocks_;
+  std::vector<std::uint8_t> figure_bytes_;
+  std::vector<std::uint8_t> first_bytes_;
+  std::vector<std::uint8_t> points_;
+  std::vector<std::uint8_t> decimals_;
+  /// The fields, by index, that hold no text, but those figures.
+  std::vector<std::size_t> others_;
+  /// All fields that hold no text, by index, which are looked at one by one where one of those
+  /// figures is not as this program writes it.
+  std::vector<std::size_t> all_others_;
 };
 
 }  // namespace vemo

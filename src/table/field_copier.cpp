@@ -107,8 +107,9 @@ TextBytes look_at(Record record, const Field& field) {
 }
 
 /// The text of a field from outside without its padding, or an error if it is no GBK text.
-/// `changed` tells whether the text is other than its stored bytes with blanks behind them.
-GbkView checked_text(Record record, const Field& field, TextBytes bytes, bool& changed) {
+/// `changed` tells whether the text is other than its stored bytes with blanks behind them. A
+/// `code` is the unit's identity, and keeps every byte or is refused.
+GbkView checked_text(Record record, const Field& field, TextBytes bytes, bool code, bool& changed) {
   GbkView text = GbkView::of_bytes(record.stored(field)).trimmed_right();
   if (bytes.nul && std::memchr(text.bytes().data(), '\0', text.size()) != nullptr) {
     throw Error(Fault::kBadValue, place_of(field, record) + "的文本中有空字节（00）");
@@ -118,6 +119,12 @@ GbkView checked_text(Record record, const Field& field, TextBytes bytes, bool& c
   // What remains of a character that an older program cut at the end of the field.
   const bool cut_character = bad != std::string_view::npos && bad + 1 == text.size() &&
                              is_first_of_pair(text.bytes()[bad]);
+  if (cut_character && code) {
+    throw Error(Fault::kBadValue,
+                fmt::format("{}：代码“{}”末尾的字节{:02X}不成字，去掉它就成了别的代码",
+                            place_of(field, record), text.trimmed().utf8(),
+                            static_cast<unsigned char>(text.bytes()[bad])));
+  }
   if (bad != std::string_view::npos && !cut_character) {
     throw Error(Fault::kBadValue,
                 fmt::format("{}不是GBK编码的文本：第{}个字节{:02X}不成字", place_of(field, record),
@@ -142,7 +149,7 @@ void check_key_length(Record from, const Field& source, GbkView text, std::size_
 bool took_checked_text(Record from, const Field& source, const Field& target,
                        std::size_t longest_key, TextBytes bytes, RecordBuffer& to) {
   bool changed = false;
-  const GbkView text = checked_text(from, source, bytes, changed);
+  const GbkView text = checked_text(from, source, bytes, longest_key > 0, changed);
   check_key_length(from, source, text, longest_key);
   if (changed && target.type == 'C') to.set(target, text);
   return changed && target.type == 'C';
@@ -174,19 +181,6 @@ void set_bit(std::span<std::uint64_t> bits, std::size_t bit) {
 
 std::size_t words_for_bits(std::size_t bits) { return (bits + kBitsInWord - 1) / kBitsInWord; }
 
-/// Bit 7 of each byte of `word` above 7F or 0 (which borrows from the byte above it, so that bytes
-/// above a 0 may have it too): the lowest is that of the first such byte.
-constexpr std::uint64_t high_or_zero_bytes(std::uint64_t word) {
-  return ((word - eight(1)) | word) & eight(0x80);
-}
-static_assert(high_or_zero_bytes(0x7F01203041424344ULL) == 0);
-static_assert(std::countr_zero(high_or_zero_bytes(0x2020202020002020ULL)) == 8 * 2 + 7);
-static_assert(std::countr_zero(high_or_zero_bytes(0x2080202020802020ULL)) == 8 * 2 + 7);
-static_assert(std::countr_zero(high_or_zero_bytes(0x0120202020202000ULL)) == 7);
-
-/// The bytes of the second bytes of four pairs in a word.
-constexpr std::uint64_t kSecondsOfFour = 0xFF00FF00FF00FF00ULL;
-
 }  // namespace
 
 FieldCopier FieldCopier::for_incoming(const Schema& from, const Schema& to,
@@ -194,11 +188,11 @@ FieldCopier FieldCopier::for_incoming(const Schema& from, const Schema& to,
   FieldCopier copier(from, to);
   copier.incoming_file_ = from.file();
   copier.key_marks_.resize(words_for_bits(copier.pairs_.size()));
-  std::vector<std::size_t>& texts = copier.texts_by_offset_;
+  std::vector<TextRuns::Text> texts;
   for (std::size_t index = 0; index < copier.pairs_.size(); ++index) {
     Pair& pair = copier.pairs_[index];
     if (pair.from.type != 'C') continue;
-    texts.push_back(index);
+    texts.push_back({pair.from.offset, pair.from.width, index});
     const auto limit = std::find_if(keys.begin(), keys.end(), [&](const KeyLimit& key) {
       return lower_case(key.field) == pair.to.name;
     });
@@ -206,26 +200,7 @@ FieldCopier FieldCopier::for_incoming(const Schema& from, const Schema& to,
     pair.longest_key = limit->width;
     set_bit(copier.key_marks_, index);
   }
-
-  const auto start_of = [&](std::size_t text) { return copier.pairs_[texts[text]].from.offset; };
-  const auto end_of = [&](std::size_t text) {
-    return start_of(text) + copier.pairs_[texts[text]].from.width;
-  };
-  std::sort(texts.begin(), texts.end(), [&](std::size_t a, std::size_t b) {
-    return copier.pairs_[a].from.offset < copier.pairs_[b].from.offset;
-  });
-  copier.text_edges_.resize(from.record_size() + 1);
-  for (std::size_t text = 0; text < texts.size();) {
-    const std::size_t first = text;
-    std::size_t end = end_of(text);
-    copier.text_edges_[start_of(text)] = 1;
-    while (text + 1 < texts.size() && start_of(text + 1) <= end) {
-      end = std::max(end, end_of(++text));
-      copier.text_edges_[start_of(text)] = 1;
-    }
-    copier.text_edges_[end] = 1;
-    copier.text_runs_.push_back({start_of(first), end, first, text++});
-  }
+  copier.texts_.emplace(std::move(texts), from.record_size());
 
   // Texts of the same width are copied as they stand, the checks seeing to those that are not
   // plain: texts side by side in both layouts go as one block.
@@ -271,52 +246,6 @@ FieldCopier::FieldCopier(const Fields& from, const Fields& to) {
   make_steps(false);
 }
 
-bool FieldCopier::holds_plain_texts(Record record, const TextRun& run) const {
-  const std::string_view bytes = record.bytes();
-  const char* edges = reinterpret_cast<const char*>(text_edges_.data());
-  const auto byte_at = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
-  std::size_t at = run.start;
-  while (at < run.end) {
-    if (at + kWordSize <= run.end) {
-      const std::uint64_t unusual = high_or_zero_bytes(word_at(bytes.data() + at));
-      if (unusual == 0) {
-        at += kWordSize;
-        continue;
-      }
-      at += static_cast<std::size_t>(std::countr_zero(unusual)) / kWordSize;
-    }
-    unsigned char first = byte_at(at);
-    if (first < 0x80) {
-      if (first == 0) return false;
-      ++at;
-      continue;
-    }
-    // Chinese characters one after another, until ASCII comes again. Most are pairs of bytes from
-    // A1 up, four of which a word can show, until a word shows fewer.
-    bool by_words = true;
-    do {
-      if (by_words && at + kWordSize <= run.end) {
-        if (holds_four_pairs(word_at(bytes.data() + at)) &&
-            (word_at(edges + at) & kSecondsOfFour) == 0) {
-          at += kWordSize;
-          continue;
-        }
-        by_words = false;
-      }
-      // 80 is a character of its own, the euro sign of code page 936.
-      if (first == 0x80) {
-        ++at;
-        continue;
-      }
-      // A pair must stay within its text, and its second byte fit.
-      const bool whole = first != 0xFF && text_edges_[at + 1] == 0;
-      if (!whole || !is_second_of_pair(byte_at(at + 1))) return false;
-      at += 2;
-    } while (at < run.end && (first = byte_at(at)) >= 0x80);
-  }
-  return true;
-}
-
 void FieldCopier::copy_values(Record from, RecordBuffer& to, const Pair*& failed) const {
   for (const CopyStep& step : steps_) {
     if (step.block.width > 0) {
@@ -330,12 +259,10 @@ void FieldCopier::copy_values(Record from, RecordBuffer& to, const Pair*& failed
 
 bool FieldCopier::mark_texts_to_check(Record record, std::span<std::uint64_t> marks) const {
   bool all_plain = true;
-  for (const TextRun& run : text_runs_) {
-    if (holds_plain_texts(record, run)) continue;
+  for (const TextRuns::Run& run : texts_->runs()) {
+    if (texts_->plain(record.bytes(), run)) continue;
     all_plain = false;
-    for (std::size_t text = run.first; text <= run.last; ++text) {
-      set_bit(marks, texts_by_offset_[text]);
-    }
+    for (std::size_t text = run.first; text <= run.last; ++text) set_bit(marks, texts_->id(text));
   }
   return all_plain;
 }

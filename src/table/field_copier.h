@@ -2,12 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "table/record.h"
+#include "table/text_runs.h"
 
 namespace vemo {
 
@@ -24,8 +26,9 @@ class FieldCopier {
  public:
   /// For records of a file from outside, checked as they are copied: each record's flag is a blank
   /// or *, every text copied is GBK (trailing NULs are padding; the first byte of a character
-  /// that a producer cut off at the end of a text is dropped), and no code in `keys` is too long.
-  /// Each refusal names the file, the record and the field.
+  /// that a producer cut off at the end of a text is dropped), and a code in `keys` is neither too
+  /// long nor ends in such a byte, since either would make it another unit's. Each refusal names
+  /// the file, the record and the field.
   static FieldCopier for_incoming(const Schema& from, const Schema& to,
                                   const std::vector<KeyLimit>& keys);
 
@@ -48,15 +51,6 @@ class FieldCopier {
     std::size_t longest_key = 0;
   };
 
-  /// Bytes of an incoming record, from `start` to `end`, that copied texts fill side by side: those
-  /// from `first` to `last` in the order of `texts_by_offset_`.
-  struct TextRun {
-    std::size_t start;
-    std::size_t end;
-    std::size_t first;
-    std::size_t last;
-  };
-
   /// The pair at `pair` copied as any other value, or else (where `block` has a width) texts side
   /// by side in both layouts in the same widths, copied as one `block` of the target from
   /// `block_source`.
@@ -66,9 +60,6 @@ class FieldCopier {
     std::size_t block_source;
   };
 
-  /// Whether the texts of `run` in `record` are GBK without NULs, each character within one text.
-  /// Such texts are copied as they stand; the others are checked one by one.
-  bool holds_plain_texts(Record record, const TextRun& run) const;
   void make_steps(bool blocks);
   /// Copies each value as any other. On an error `failed` is the pair whose value it was. Kept
   /// apart from the checks, since this loop is what a copy mostly costs.
@@ -87,12 +78,9 @@ class FieldCopier {
   std::vector<CopyStep> steps_;
   /// The file of the records, when they come from outside.
   std::string incoming_file_;
-  /// Of the records from outside: the pairs of texts, in the order of their place in the record.
-  std::vector<std::size_t> texts_by_offset_;
-  std::vector<TextRun> text_runs_;
-  /// For each byte of a record from outside and the end of the record: whether a text begins there
-  /// or a run of texts ends, which no character may cross.
-  std::vector<std::uint8_t> text_edges_;
+  /// Of the records from outside: the texts copied, known by their pairs. Those of a run that is
+  /// plain are copied as they stand; the others are checked one by one.
+  std::optional<TextRuns> texts_;
   /// A bit for each pair whose text is a key, which is always checked.
   std::vector<std::uint64_t> key_marks_;
 };

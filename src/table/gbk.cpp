@@ -3,8 +3,6 @@
 #include <fmt/core.h>
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 
 #include "files/error.h"
 #include "table/gbk_conversion.h"
@@ -55,45 +53,13 @@ std::string GbkView::utf8() const {
   return text;
 }
 
-std::size_t first_non_gbk_byte(std::string_view bytes) {
-  const char* data = bytes.data();
-  const std::size_t size = bytes.size();
-  std::size_t at = 0;
-  while (at < size) {
-    // Runs of ASCII are passed eight bytes at a time.
-    // Runs of Chinese characters are passed four at a time where a word holds them.
-    if (at + kWordSize <= size) {
-      const std::uint64_t word = word_at(data + at);
-      if ((word & eight(0x80)) == 0 || holds_four_pairs(word)) {
-        at += kWordSize;
-        continue;
-      }
-    }
-    const auto first = static_cast<unsigned char>(data[at]);
-    // 80 is a character of its own, the euro sign of code page 936.
-    if (first <= 0x80) {
-      ++at;
-      continue;
-    }
-    if (first == 0xFF || at + 1 == size) return at;
-    if (!is_second_of_pair(static_cast<unsigned char>(data[at + 1]))) return at;
-    at += 2;
-  }
-  return std::string_view::npos;
-}
-
 TextFaultAt first_gbk_fault(std::string_view text, bool cut_end_allowed) {
-  if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
-    const auto at = static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
-    const std::size_t bad = first_non_gbk_byte(text.substr(0, at));
-    if (bad == std::string_view::npos) return {TextFault::kNul, at};
-    return {TextFault::kNotGbk, bad};
-  }
-  const std::size_t bad = first_non_gbk_byte(text);
-  if (bad == std::string_view::npos) return {};
-  const bool cut_end = bad + 1 == text.size() && static_cast<unsigned char>(text[bad]) != 0xFF;
+  const std::size_t at = plain_gbk_end<AsciiButNul>(text.data(), 0, text.size());
+  if (at == text.size()) return {};
+  if (text[at] == '\0') return {TextFault::kNul, at};
+  const bool cut_end = at + 1 == text.size() && static_cast<unsigned char>(text[at]) != 0xFF;
   if (cut_end && cut_end_allowed) return {};
-  return {TextFault::kNotGbk, bad};
+  return {TextFault::kNotGbk, at};
 }
 
 std::string fault_description(TextFaultAt fault, std::string_view text) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +12,10 @@
 #include <utility>
 
 #include "table/eight_bytes.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Text is GBK inside tables (`Gbk`, `GbkView`) and UTF-8 everywhere else (`std::string`).
 
@@ -130,16 +136,132 @@ static_assert(!holds_four_pairs(0xB6ABB6ABB6ABB620ULL));
 static_assert(!holds_four_pairs(0xB6ABB680B6ABB6ABULL));
 static_assert(!holds_four_pairs(0xB6ABB6ABB6ABFFABULL));
 
-/// Whether `byte` may follow the first byte of a pair: 40 to FE, but 7F.
-constexpr bool is_second_of_pair(unsigned char byte) {
-  return byte >= 0x40 && byte != 0x7F && byte != 0xFF;
+/// The bytes that may follow the first byte of a pair: 40 to FE, but 7F. A table, since the scan
+/// below asks it of nearly every Chinese character that a word does not pass.
+inline constexpr std::array<bool, 256> kSecondOfPair = [] {
+  std::array<bool, 256> second{};
+  for (std::size_t byte = 0x40; byte <= 0xFE; ++byte) second[byte] = byte != 0x7F;
+  return second;
+}();
+
+constexpr bool is_second_of_pair(unsigned char byte) { return kSecondOfPair[byte]; }
+
+/// ASCII that ends a scan of GBK text: none.
+struct AnyAscii {
+  /// Bit 7 of each byte of `word` that may be one that ends the scan; those are then looked at one
+  /// by one, so a false alarm costs time only.
+  static constexpr std::uint64_t alarms(std::uint64_t /*word*/) { return 0; }
+  static constexpr bool ends(unsigned char /*byte*/) { return false; }
+#if defined(__SSE2__)
+  /// The same of sixteen bytes, each 0 or FF; the scan looks at blocks where it is given this.
+  static __m128i alarms_in_block(__m128i /*block*/) { return _mm_setzero_si128(); }
+#endif
+};
+
+/// ASCII that ends a scan of GBK text: the NUL.
+struct AsciiButNul {
+  static constexpr std::uint64_t alarms(std::uint64_t word) {
+    // A 0, or a 1 above one (which borrows), has bit 7 here.
+    return (word - eight(1)) & ~word & eight(0x80);
+  }
+  static constexpr bool ends(unsigned char byte) { return byte == 0; }
+#if defined(__SSE2__)
+  static __m128i alarms_in_block(__m128i block) {
+    return _mm_cmpeq_epi8(block, _mm_setzero_si128());
+  }
+#endif
+};
+
+#if defined(__SSE2__)
+constexpr std::size_t kBlockSize = sizeof(__m128i);
+
+/// Whether a scan for `Ascii` can look at sixteen bytes at once.
+template <typename Ascii>
+concept ScannedInBlocks = requires(__m128i block) {
+  Ascii::alarms_in_block(block);
+};
+#endif
+
+/// The one scan of GBK text. From `at`, passes the characters of `data` up to `end` for as long as
+/// each is whole: ASCII but what `Ascii` ends at, 80 (the euro sign of code page 936), and a pair
+/// of a byte from 81 to FE and a second that may follow it, within one text. Where `edges` is not
+/// null, it holds for each byte from `at` to `end` whether a text begins there or, at `end`, ends:
+/// a pair never lies across one. Returns where it stopped: `end`, or the ASCII byte that ended it,
+/// or a byte from 81 up that begins no character here.
+///
+/// Runs of ASCII are passed eight bytes at a time, and runs of Chinese characters four at a time
+/// where a word holds them.
+template <typename Ascii>
+std::size_t plain_gbk_end(const char* data, std::size_t at, std::size_t end,
+                          const std::uint8_t* edges = nullptr) {
+  // The second bytes of four pairs in a word.
+  constexpr std::uint64_t kSecondsOfFour = 0xFF00FF00FF00FF00ULL;
+  const auto byte_at = [&](std::size_t offset) { return static_cast<unsigned char>(data[offset]); };
+  while (at < end) {
+#if defined(__SSE2__)
+    // Most texts are mostly blanks and ASCII, which a block passes sixteen bytes at a time.
+    if constexpr (ScannedInBlocks<Ascii>) {
+      if (at + kBlockSize <= end) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        const auto unusual = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(block, Ascii::alarms_in_block(block))));
+        if (unusual == 0) {
+          at += kBlockSize;
+          continue;
+        }
+        at += static_cast<std::size_t>(std::countr_zero(unusual));
+      }
+    }
+#endif
+    if (at + kWordSize <= end) {
+      const std::uint64_t word = word_at(data + at);
+      const std::uint64_t unusual = (word & eight(0x80)) | Ascii::alarms(word);
+      if (unusual == 0) {
+        at += kWordSize;
+        continue;
+      }
+      at += static_cast<std::size_t>(std::countr_zero(unusual)) / kWordSize;
+    }
+    unsigned char first = byte_at(at);
+    if (first < 0x80) {
+      if (Ascii::ends(first)) return at;
+      ++at;
+      continue;
+    }
+    // Chinese characters one after another, until ASCII comes again.
+    bool by_words = true;
+    do {
+      if (by_words && at + kWordSize <= end) {
+        if (holds_four_pairs(word_at(data + at)) &&
+            (edges == nullptr ||
+             (word_at(reinterpret_cast<const char*>(edges) + at) & kSecondsOfFour) == 0)) {
+          at += kWordSize;
+          continue;
+        }
+        by_words = false;
+      }
+      if (first == 0x80) {
+        ++at;
+        continue;
+      }
+      if (first == 0xFF || at + 1 >= end || (edges != nullptr && edges[at + 1] != 0) ||
+          !kSecondOfPair[byte_at(at + 1)]) {
+        return at;
+      }
+      at += 2;
+    } while (at < end && (first = byte_at(at)) >= 0x80);
+  }
+  return end;
 }
 
 /// The offset of the first byte of `bytes` that begins no GBK character as GBK writers write
 /// it: FF, or the first byte of a pair whose second is missing or unfit. ASCII and 80 (the euro
 /// sign of code page 936) are characters of one byte; pairs run from 81 to FE, then 40 to FE but
 /// 7F, the user-defined areas included. npos if there is none.
-std::size_t first_non_gbk_byte(std::string_view bytes);
+inline std::size_t first_non_gbk_byte(std::string_view bytes) {
+  const std::size_t at = plain_gbk_end<AnyAscii>(bytes.data(), 0, bytes.size());
+  return at == bytes.size() ? std::string_view::npos : at;
+}
 
 /// What keeps a text that goes out of this program from coming back as it went.
 enum class TextFault : std::uint8_t {

@@ -26,6 +26,24 @@ std::string place_of(const Field& field, std::size_t position = 0) {
   return fmt::format("{}第{}条记录的字段{}", field.file, position, field.name);
 }
 
+/// A field of `record`: by its unit's code where the table has one and the code can be shown as
+/// it is, else by the record's place.
+std::string place_of(const Field& field, std::string_view record, std::size_t position) {
+  if (field.unit_width > 0 && field.unit_offset + field.unit_width <= record.size()) {
+    const GbkView code =
+        GbkView::of_bytes(record.substr(field.unit_offset, field.unit_width)).trimmed();
+    const bool shown_as_it_is =
+        !code.blank() && first_non_gbk_byte(code.bytes()) == std::string_view::npos &&
+        std::none_of(code.bytes().begin(), code.bytes().end(), [](char byte) {
+          return static_cast<unsigned char>(byte) < ' ' || byte == 0x7F;
+        });
+    if (shown_as_it_is) {
+      return fmt::format("{}中单位{}的字段{}", field.file, code.utf8(), field.name);
+    }
+  }
+  return place_of(field, position);
+}
+
 Error not_a(std::string_view kind, GbkView text, const std::string& place) {
   return {Fault::kBadValue, fmt::format("{}：“{}”不是{}", place, text.trimmed().utf8(), kind)};
 }
@@ -60,7 +78,8 @@ Number Record::binary_number(const Field& field) const {
   double value = 0;
   std::memcpy(&value, bytes, sizeof(value));
   if (!std::isfinite(value)) {
-    throw Error(Fault::kBadValue, fmt::format("{}：不是有限的数", place_of(field, position_)));
+    throw Error(Fault::kBadValue,
+                fmt::format("{}：不是有限的数", place_of(field, bytes_, position_)));
   }
   std::array<char, kLongestDouble> digits{};
   const std::to_chars_result written =
@@ -68,7 +87,7 @@ Number Record::binary_number(const Field& field) const {
   const std::string_view shortest(digits.data(),
                                   static_cast<std::size_t>(written.ptr - digits.data()));
   const std::optional<Number> number = Number::parse(shortest);
-  if (!number) throw too_large(shortest, place_of(field, position_));
+  if (!number) throw too_large(shortest, place_of(field, bytes_, position_));
   return *number;
 }
 
@@ -78,7 +97,7 @@ Number Record::unusual_number(const Field& field) const {
   // Some producers fill a figure that does not fit with asterisks.
   if (value.find_first_not_of('*') == std::string_view::npos) return 0;
   const std::optional<Number> number = Number::parse(value);
-  if (!number) throw not_a_number(text(field), place_of(field, position_));
+  if (!number) throw not_a_number(text(field), place_of(field, bytes_, position_));
   return *number;
 }
 

@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "files/error.h"
@@ -31,6 +32,24 @@ Schema::Schema(std::string file, Fields fields)
     field.file = file_;
     record_size_ += field.width;
     if (is_readable(field)) fields_.push_back(field);
+  }
+}
+
+void Schema::name_records_by_unit() {
+  for (const std::string_view name : {"b01", "a1"}) {
+    const auto code = std::find_if(fields_.begin(), fields_.end(), [&](const Field& field) {
+      return field.name == name && field.type == 'C';
+    });
+    if (code == fields_.end()) continue;
+    const std::size_t offset = code->offset;
+    const std::size_t width = code->width;
+    for (Fields* all : {&fields_, &stored_fields_}) {
+      for (Field& field : *all) {
+        field.unit_offset = offset;
+        field.unit_width = width;
+      }
+    }
+    return;
   }
 }
 

@@ -22,6 +22,11 @@ struct Field {
   // Set by the schema.
   std::size_t offset = 0;
   std::string file;
+  /// Where a record holds the code of its unit, by which a message about the field names the
+  /// record: none (no width) in a table without unit codes and in a file from outside, whose
+  /// records are named by their place.
+  std::size_t unit_offset = 0;
+  std::size_t unit_width = 0;
 
   bool numeric() const { return type == 'N' || type == 'F' || binary(); }
   bool binary() const { return type == 'I' || type == 'B' || type == 'Y'; }
@@ -51,6 +56,9 @@ class Schema {
   /// The fields of a list of names with blanks between them, in the order of the list.
   Fields fields(std::string_view names) const;
   Fields numeric_fields() const;
+
+  /// Lets messages name a record of the table by its unit's code: b01, or the a1 of form I202.
+  void name_records_by_unit();
 
  private:
   std::string file_;

@@ -5,7 +5,9 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "common/unit_table.h"
 #include "exchange/commands.h"
@@ -25,6 +27,7 @@ struct Units {
   std::string_view table;
   std::string code;
   std::string text;
+  std::string figure;
   /// A record whose code is `code`, with nothing in its texts.
   Values (*make)(const std::string& code);
 };
@@ -35,9 +38,9 @@ Values i202_form(const std::string& a1) {
 }
 Values annual_unit(const std::string& b01) { return unit(b01); }
 
-const Units kAnnual{kAnnualUnits, "b01", "b02", annual_unit};
-const Units kPeriodic{kPeriodicUnits, "b01", "b02", annual_unit};
-const Units kI202{kI202Data, "a1", "a", i202_form};
+const Units kAnnual{kAnnualUnits, "b01", "b02", "w01", annual_unit};
+const Units kPeriodic{kPeriodicUnits, "b01", "b02", "w01", annual_unit};
+const Units kI202{kI202Data, "a1", "a", "d1", i202_form};
 
 class ExportRoundTrip;
 
@@ -67,13 +70,17 @@ struct Expected {
   std::string back;
 };
 
+/// Which field of the odd unit a case fills.
+enum class Filled : std::uint8_t { kText, kCode, kFigure };
+
 struct ByteCase {
   const char* name;
-  /// The code of the odd unit, or its text where `in_code` is false.
-  bool in_code;
+  Filled filled;
+  /// A figure's stand at the right of its field.
   std::string bytes;
   Expected through_table;
-  Expected through_text;
+  /// Nothing where a case is one of the tables alone.
+  std::optional<Expected> through_text;
 };
 
 Expected refused(std::string what) { return {.refusal = std::move(what)}; }
@@ -82,22 +89,25 @@ Expected back_as(std::string bytes) { return {.back = std::move(bytes)}; }
 const std::string kLoneB5 = "不是GBK编码的文本：第3个字节B5不成字";
 const std::string kFF = "不是GBK编码的文本：第5个字节FF不成字";
 const std::string kNul = "的文本中有空字节（00）";
+const std::string kNoFigure = "”不是数字";
 
 const ByteCase kCases[] = {
-    {"LeadByteBeforeABlank", false, "\xB5\xA5\xB5 \xCE\xBB", refused(kLoneB5), refused(kLoneB5)},
-    {"LeadByteBeforeADigit", false,
+    {"LeadByteBeforeABlank", Filled::kText, "\xB5\xA5\xB5 \xCE\xBB", refused(kLoneB5),
+     refused(kLoneB5)},
+    {"LeadByteBeforeADigit", Filled::kText,
      "\xB5\xA5\xB5"
      "1",
      refused(kLoneB5), refused(kLoneB5)},
-    {"LeadByteBeforeAQuote", false, "\xB5\xA5\xB5\"", refused(kLoneB5), refused(kLoneB5)},
-    {"LeadByteBeforeAComma", false, "\xB5\xA5\xB5,", refused(kLoneB5), refused(kLoneB5)},
-    {"LeadByteBeforeATab", false, "\xB5\xA5\xB5\t", refused(kLoneB5), refused(kLoneB5)},
-    {"LeadByteBeforeACarriageReturn", false, "\xB5\xA5\xB5\r", refused(kLoneB5), refused(kLoneB5)},
-    {"LeadByteBeforeDel", false, "\xB5\xA5\xB5\x7F", refused(kLoneB5), refused(kLoneB5)},
-    {"FFInAText", false, "ab\xB5\xA5\xFF", refused(kFF), refused(kFF)},
-    {"FFInACode", true, "1\xFF", refused("字节FF不成字"), refused("字节FF不成字")},
-    {"NulInAText", false, std::string("A\0B", 3), refused(kNul), refused(kNul)},
-    {"ControlBytesInAText", false,
+    {"LeadByteBeforeAQuote", Filled::kText, "\xB5\xA5\xB5\"", refused(kLoneB5), refused(kLoneB5)},
+    {"LeadByteBeforeAComma", Filled::kText, "\xB5\xA5\xB5,", refused(kLoneB5), refused(kLoneB5)},
+    {"LeadByteBeforeATab", Filled::kText, "\xB5\xA5\xB5\t", refused(kLoneB5), refused(kLoneB5)},
+    {"LeadByteBeforeACarriageReturn", Filled::kText, "\xB5\xA5\xB5\r", refused(kLoneB5),
+     refused(kLoneB5)},
+    {"LeadByteBeforeDel", Filled::kText, "\xB5\xA5\xB5\x7F", refused(kLoneB5), refused(kLoneB5)},
+    {"FFInAText", Filled::kText, "ab\xB5\xA5\xFF", refused(kFF), refused(kFF)},
+    {"FFInACode", Filled::kCode, "1\xFF", refused("字节FF不成字"), refused("字节FF不成字")},
+    {"NulInAText", Filled::kText, std::string("A\0B", 3), refused(kNul), refused(kNul)},
+    {"ControlBytesInAText", Filled::kText,
      "A\x1A"
      "B\x01"
      "C\x7F"
@@ -107,12 +117,21 @@ const ByteCase kCases[] = {
              "C\x7F"
              "D"),
      back_as("A B C D")},
-    {"LineBreaksInAText", false, "A\r\nB\rC\nD", back_as("A\r\nB\rC\nD"), back_as("A B C D")},
-    {"CarriageReturnInACode", true, "1\r1", back_as("1\r1"),
+    {"LineBreaksInAText", Filled::kText, "A\r\nB\rC\nD", back_as("A\r\nB\rC\nD"),
+     back_as("A B C D")},
+    {"CarriageReturnInACode", Filled::kCode, "1\r1", back_as("1\r1"),
      refused("字节是控制字符0D，写成文本后会变成别的代码")},
     // The readers drop the byte, which a code cannot lose.
-    {"LeadByteAtTheEndOfACode", true, "1X\xB5", refused("字节B5不成字"), refused("字节B5不成字")},
-    {"LeadByteAtTheEndOfAText", false, "\xB5\xA5\xB5", back_as("\xB5\xA5"), back_as("\xB5\xA5")},
+    {"LeadByteAtTheEndOfACode", Filled::kCode, "1X\xB5", refused("字节B5不成字"),
+     refused("字节B5不成字")},
+    {"LeadByteAtTheEndOfAText", Filled::kText, "\xB5\xA5\xB5", back_as("\xB5\xA5"),
+     back_as("\xB5\xA5")},
+    // A figure that the merges would refuse goes out of no backup.
+    {"ControlByteInAFigure", Filled::kFigure, "12\x1A", refused(kNoFigure), std::nullopt},
+    {"ChineseInAFigure", Filled::kFigure, "\xB5\xB5", refused(kNoFigure), std::nullopt},
+    {"LettersInAFigure", Filled::kFigure, "abc", refused(kNoFigure), std::nullopt},
+    {"FullWidthDigitInAFigure", Filled::kFigure, "1\xA3\xB1", refused(kNoFigure), std::nullopt},
+    {"AFigureWrittenHere", Filled::kFigure, "12", back_as("12"), std::nullopt},
 };
 
 /// The good units' texts, which come back byte for byte whatever the odd one holds.
@@ -137,6 +156,18 @@ class ExportRoundTrip : public TransferTest,
     }
     std::sort(lines.begin(), lines.end());
     return lines;
+  }
+
+  /// The figure that the cases fill of the unit `code`, as it reads.
+  std::string figure_of(std::string_view code) const {
+    const Units& units = *std::get<0>(GetParam()).units;
+    const Table contents(lj, units.table);
+    for (const Record record : contents.records()) {
+      if (record.text(contents.field(units.code)) == GbkView::of_bytes(code)) {
+        return record.display(contents.field(units.figure));
+      }
+    }
+    return "no such unit";
   }
 
   /// Runs `import` into an emptied `table`.
@@ -208,6 +239,9 @@ const Exchange kExchanges[] = {
 TEST_P(ExportRoundTrip, WritesWhatComesBackOrRefusesTheUnitAndWritesNothing) {
   const auto& [exchange, byte_case] = GetParam();
   const Units& units = *exchange.units;
+  const std::optional<Expected>& expected =
+      exchange.text ? byte_case.through_text : std::optional(byte_case.through_table);
+  if (!expected) GTEST_SKIP() << "a case of the tables alone";
   const std::vector<std::string> texts = good_texts();
   std::vector<Values> records;
   for (std::size_t at = 0; at < texts.size(); ++at) {
@@ -215,38 +249,43 @@ TEST_P(ExportRoundTrip, WritesWhatComesBackOrRefusesTheUnitAndWritesNothing) {
   }
   records.push_back(units.make(std::string(kOdd)));
   fill(units.table, records);
+  const bool in_code = byte_case.filled == Filled::kCode;
+  const std::string& filled = in_code                               ? units.code
+                              : byte_case.filled == Filled::kFigure ? units.figure
+                                                                    : units.text;
   {
     TableEditor editor(lj, units.table);
     const Field code = editor.table().field(units.code);
     const Field text = editor.table().field(units.text);
+    const Field odd_field = editor.table().field(filled);
     for (std::size_t at = 0; at < texts.size(); ++at) {
       editor.set(at + 1, text, GbkView::of_bytes(texts[at]));
     }
-    const GbkView odd = GbkView::of_bytes(byte_case.bytes);
+    std::string odd = byte_case.bytes;
+    odd.insert(0, byte_case.filled == Filled::kFigure ? odd_field.width - odd.size() : 0, ' ');
     editor.change(texts.size() + 1, [&](RecordBuffer& record) {
       record.clear(text);
-      record.set_stored(byte_case.in_code ? code : text,
-                        padded(odd, (byte_case.in_code ? code : text).width).view().bytes());
+      record.set_stored(odd_field, padded(GbkView::of_bytes(odd), odd_field.width).view().bytes());
     });
   }
   Lines good = codes_and_texts(units.table);
   std::erase_if(good, [&](const std::string& line) {
-    return line.starts_with(byte_case.in_code ? byte_case.bytes : std::string(kOdd) + "|");
+    return line.starts_with(in_code ? byte_case.bytes : std::string(kOdd) + "|");
   });
 
-  const Expected& expected = exchange.text ? byte_case.through_text : byte_case.through_table;
   for (void (*const write)(Context&) : exchange.exports) run(write, exchange.kind);
-  if (!expected.refusal.empty()) {
+  if (!expected->refusal.empty()) {
     // The I202 data file names the form by its code without the first character.
     const bool outside_code = exchange.text && units.table == kI202Data;
     const std::string unit = "单位" + std::string(kOdd.substr(outside_code ? 1 : 0)) + "的字段";
     for (const std::string& message : ui.messages) {
-      if (byte_case.in_code) {
+      if (in_code) {
         EXPECT_THAT(message, HasSubstr("的字段" + units.code));
       } else {
-        EXPECT_THAT(message, HasSubstr(unit + units.text + expected.refusal));
+        EXPECT_THAT(message, HasSubstr(unit + filled));
+        EXPECT_THAT(message, HasSubstr(expected->refusal));
       }
-      EXPECT_THAT(message, HasSubstr(expected.refusal + "，不能导出，请改正后再导出"));
+      EXPECT_THAT(message, HasSubstr(expected->refusal + "，不能导出，请改正后再导出"));
     }
     EXPECT_EQ(ui.messages.size(), exchange.exports.size());
     EXPECT_THAT(medium.files().list(medium.path()), IsEmpty());
@@ -254,8 +293,11 @@ TEST_P(ExportRoundTrip, WritesWhatComesBackOrRefusesTheUnitAndWritesNothing) {
   }
   Lines back = exchange.back(*this);
   ASSERT_THAT(ui.messages.back(), HasSubstr("成功")) << ui.messages.back();
-  const std::string odd =
-      byte_case.in_code ? expected.back + "|" : std::string(kOdd) + "|" + expected.back;
+  std::string odd = in_code ? expected->back + "|" : std::string(kOdd) + "|" + expected->back;
+  if (byte_case.filled == Filled::kFigure) {
+    EXPECT_EQ(figure_of(kOdd), expected->back);
+    odd = std::string(kOdd) + "|";
+  }
   EXPECT_THAT(back, Contains(odd));
   std::erase(back, odd);
   EXPECT_EQ(back, good);

@@ -2,6 +2,7 @@
 
 #include "common/unit_table.h"
 #include "exchange/commands.h"
+#include "files/pending_file.h"
 #include "files/utf8.h"
 #include "support/medium.h"
 
@@ -179,6 +180,49 @@ TEST_F(PlatformImport, TheJoinTakesEveryCombinationOfACodeAndNoBlankOne) {
               ElementsAre("B|1|63|3|1", "A|3|61||1", "A|3|64*123456|3|1", "A|5|61||1",
                           "A|5|64*123456|3|1"));
   EXPECT_THAT(rows(kPeriodicUnits, "b19"), ::testing::Each("3"));
+}
+
+TEST_F(PlatformImport, ACodeComesInByteForByteOrNotAtAll) {
+  // Control bytes, which the units' texts lose, stay in a code; a line break, which the import's
+  // work file cannot hold, refuses the import.
+  const auto put_codes = [&](const Lines& codes) {
+    Lines rows;
+    for (std::size_t at = 0; at < codes.size(); ++at) rows.push_back(fmt::format("{}|X{}", at, at));
+    put_foreign_table("I1011a.dbf", "ZZJGDM:C:9 B302:C:6", rows);
+    put_foreign_table("I1022a.dbf", "ZZJGDM:C:9 DWMC:C:9", rows);
+    for (const char* file : {"I1011a.dbf", "I1022a.dbf"}) {
+      std::string bytes(medium.read(file)->bytes());
+      for (std::size_t at = 0; at < codes.size(); ++at) {
+        const std::string placeholder = fmt::format("{:<9}", at);
+        bytes.replace(bytes.find(placeholder), 9, fmt::format("{:<9}", codes[at]));
+      }
+      write_file(medium, file, bytes, Durability::kWorkFile);
+    }
+  };
+  add(kAnnualUnits, {unit("13061728")});
+  put_codes(
+      {"1306\x1A"
+       "7284",
+       "13061728\x1A", "1306\x7F"});
+  run(zhdb_n5);
+  EXPECT_THAT(ui.messages, ElementsAre(HasSubstr("共装入 3 条记录")));
+  std::vector<std::string> codes;
+  const Table units(lj, kAnnualUnits);
+  for (const Record record : units.records()) {
+    codes.emplace_back(record.text(units.field("b01")).bytes());
+  }
+  EXPECT_THAT(codes, ::testing::UnorderedElementsAre("13061728",
+                                                     "1306\x1A"
+                                                     "7284",
+                                                     "13061728\x1A", "1306\x7F"));
+
+  const Lines before = rows(kAnnualUnits, "b01 b02");
+  put_codes({"1306\n7284", "13061728\r"});
+  run(zhdb_n5);
+  EXPECT_THAT(ui.messages.back(),
+              HasSubstr("单位1306 7284的字段zzjgdm是代码，第5个字节是控制字符0A"));
+  EXPECT_THAT(ui.messages.back(), HasSubstr("不能导入"));
+  EXPECT_EQ(rows(kAnnualUnits, "b01 b02"), before);
 }
 
 TEST_F(PlatformImport, ABadExportOrAFailingDiskLosesNoUnit) {

@@ -131,6 +131,12 @@ const Case kCases[] = {
        return fmt::format("代码“B{}”长于{}位", std::string(reader.code_width, '1'),
                           reader.code_width);
      }},
+    // Dropped, the byte would leave the code of another unit.
+    {"code_ending_in_a_lead_byte",
+     [](const TableReader&, const std::string& key, const std::string&, const std::string&) {
+       return set_field(2, key, "B\xB5");
+     },
+     says("末尾的字节B5不成字，去掉它就成了别的代码")},
     {"asterisk_before_a_figure",
      [](const TableReader&, const std::string&, const std::string&, const std::string& figure) {
        return set_field(2, figure, "        *5");

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "support/office.h"
+#include "table/field_copier.h"
 
 namespace vemo {
 namespace {
@@ -37,6 +38,49 @@ TEST(ExportedTexts, ARecordIsRefusedExactlyWhereOneOfItsTextsTakenAloneIs) {
     }
     EXPECT_EQ(error_of([&] { texts.check_table_record(record.view(), 1); }) != "no error", refused)
         << testing::PrintToString(std::string(record.view().bytes()));
+  }
+}
+
+TEST(ExportedTexts, AFigureGoesOutExactlyWhereAMergeTakesItBack) {
+  // Figures of every kind that a block of sixteen bytes can reach and of some that none does,
+  // side by side and between texts, with the bytes that figures are made of and some that they
+  // are not.
+  const Schema layout{"t.dbf",
+                      {{"code", 'C', 3},
+                       {"a", 'N', 10},
+                       {"b", 'N', 3},
+                       {"c", 'N', 14, 2},
+                       {"d", 'N', 1},
+                       {"e", 'N', 17},
+                       {"f", 'N', 5, 3},
+                       {"note", 'C', 2},
+                       {"g", 'F', 8, 1},
+                       {"h", 'N', 16}}};
+  constexpr std::string_view kBytes = "   0123456789.-*Ee+\x1A\xB5";
+  const ExportedTexts texts(layout.fields(), "code");
+  const FieldCopier merge = FieldCopier::for_incoming(layout, layout, {});
+  std::mt19937 random(5);
+  for (int round = 0; round < 40000; ++round) {
+    RecordBuffer record(layout);
+    record.set(layout.field("code"), "A");
+    for (const Field& field : layout.fields()) {
+      if (!field.numeric() || random() % 3 == 0) continue;
+      // Mostly as written here, so that a single odd byte decides.
+      std::string stored(record.view().stored(field));
+      for (std::size_t changes = 1 + random() % 2; changes > 0; --changes) {
+        stored[random() % stored.size()] = kBytes[random() % kBytes.size()];
+      }
+      record.set_stored(field, stored);
+    }
+    RecordBuffer merged(layout);
+    const bool taken_back =
+        error_of([&] { merge.copy(Record(record.view().bytes(), 1), merged); }) == "no error";
+    const std::string refusal = error_of([&] { texts.check_table_record(record.view(), 1); });
+    EXPECT_EQ(refusal == "no error", taken_back)
+        << testing::PrintToString(std::string(record.view().bytes())) << refusal;
+    if (!taken_back) {
+      EXPECT_THAT(refusal, HasSubstr("单位A的字段"));
+    }
   }
 }
 

@@ -316,11 +316,12 @@ std::pair<std::string, std::string> taken_text_by_text(const Schema& from, std::
     const bool cut = bad != std::string_view::npos && bad + 1 == text.size() &&
                      static_cast<unsigned char>(text[bad]) > 0x80 &&
                      static_cast<unsigned char>(text[bad]) < 0xFF;
+    // A code is refused where a byte would be dropped from it.
+    const bool code = field.offset == 1 && longest_first_code > 0;
     if (cut) text.remove_suffix(1);
-    const bool too_long = field.offset == 1 && longest_first_code > 0 &&
-                          GbkView::of_bytes(text).trimmed().size() > longest_first_code;
+    const bool too_long = code && GbkView::of_bytes(text).trimmed().size() > longest_first_code;
     if (text.find('\0') != std::string_view::npos || (bad != std::string_view::npos && !cut) ||
-        too_long) {
+        too_long || (cut && code)) {
       return {"", field.name};
     }
     if (cut || stored.find('\0') != std::string_view::npos) {
