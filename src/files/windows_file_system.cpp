@@ -34,6 +34,7 @@
 
 #include "files/error.h"
 #include "files/file_system.h"
+#include "files/reads.h"
 #include "files/utf8.h"
 
 namespace vemo {
@@ -429,11 +430,35 @@ std::optional<Identity> sole_name(const Path& path) {
   return file_seen->identity;
 }
 
+/// What `file` is now; none if the system does not say.
+std::optional<FileStamp> stamp_of(HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!GetFileInformationByHandle(file, &information)) return std::nullopt;
+  return FileStamp{
+      .volume = information.dwVolumeSerialNumber,
+      .number = (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow,
+      .size = (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow,
+      .modified = static_cast<std::int64_t>(
+          (std::uint64_t{information.ftLastWriteTime.dwHighDateTime} << 32) |
+          information.ftLastWriteTime.dwLowDateTime)};
+}
+
+/// What the file that `path` names is now; none if there is none, or the system does not say.
+std::optional<FileStamp> stamp_of(const Path& path) {
+  const HANDLE file = CreateFileW(long_form(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  const Handle held(file);
+  return stamp_of(held.get());
+}
+
 class CopyInMemory final : public FileContents {
  public:
   explicit CopyInMemory(const Path& path) {
     const Handle file(path, GENERIC_READ, OPEN_EXISTING, "读取");
     version_ = versions().of(seen(file.get()));
+    const std::optional<FileStamp> opened = stamp_of(file.get());
+    ReadScope::current()->add(path, opened.value_or(FileStamp{}));
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size)) fail("读取", path);
     bytes_.resize(static_cast<std::size_t>(size.QuadPart));
@@ -446,6 +471,11 @@ class CopyInMemory final : public FileContents {
       done += read;
     }
     bytes_.resize(done);
+    // A copy is sound unless the file changed while it was made.
+    const std::optional<FileStamp> read = stamp_of(file.get());
+    if (opened && read && (read->size != opened->size || read->modified != opened->modified)) {
+      throw failure_of(path, ReadLoss::kRewritten);
+    }
     versions().add(*version_, this);
   }
   CopyInMemory(const CopyInMemory&) = delete;
@@ -589,6 +619,12 @@ class WindowsOutputFile final : public OutputFile {
   }
 
   void replace(const Path& target) override {
+    check_reads_whole();
+    const std::shared_ptr<Reads> reads = ReadScope::current();
+    if (const std::optional<FileStamp> there = stamp_of(target)) {
+      const std::lock_guard lock(reads_lock());
+      if (reads->read_as_other_file(target, *there)) throw replaced_after_read(target);
+    }
     const std::optional<Identity> replaced = sole_name(target);
     const std::wstring to = long_form(target);
     const DWORD code =
@@ -607,6 +643,12 @@ class WindowsOutputFile final : public OutputFile {
       throw Error(
           Fault::kFileAccess,
           fmt::format("无法写入{}：另一程序同时写入了该文件，已由它的文件取代", text_of(target)));
+    }
+    // The name is the program's own file now.
+    if (const std::optional<FileStamp> now = stamp_of(in_place.get())) {
+      const std::lock_guard lock(reads_lock());
+      reads->replaced(target.lexically_normal(), *now);
+      reads->stored_whole();
     }
   }
 
@@ -888,15 +930,13 @@ bool is_too_long(const Path& file) {
   return false;
 }
 
-// Files are read into memory whole, so none loses bytes under its reader.
-std::optional<Error> lost_read() { return std::nullopt; }
-
-void check_reads_whole() {}
-
 FileSystem& system_files() {
   static WindowsFileSystem files;
   return files;
 }
+
+// A copy in memory stays as it was read.
+ReadLoss look_at(Reading& /*reading*/) { return ReadLoss::kWhole; }
 
 Path default_drive() { return L"c:\\"; }
 
