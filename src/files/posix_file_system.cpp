@@ -178,8 +178,9 @@ struct Mapping {
   /// Null while the slot guards nothing; set last, once the rest is in place.
   std::atomic<const char*> start{nullptr};
   std::size_t size = 0;
-  /// The reading that the loss is noted in, and whose descriptor tells a cut from a lost page.
-  Reading* reading = nullptr;
+  /// The reading that the loss is noted in, and whose descriptor tells a cut from a lost page;
+  /// null while the slot is free.
+  std::atomic<Reading*> reading{nullptr};
 };
 
 constexpr std::size_t kMappings = 256;
@@ -195,8 +196,10 @@ void on_bus_error(int signal, siginfo_t* info, void* context) {
     const char* start = mapping.start.load(std::memory_order_acquire);
     if (start == nullptr || address < start || address >= start + mapping.size) continue;
     const std::size_t offset = static_cast<std::size_t>(address - start) / page_size * page_size;
+    // Null if the mapping is let go meanwhile: its pages are lost all the same.
+    Reading* const reading = mapping.reading.load(std::memory_order_acquire);
     struct stat status {};
-    const bool cut = ::fstat(mapping.reading->descriptor, &status) == 0 &&
+    const bool cut = reading != nullptr && ::fstat(reading->descriptor, &status) == 0 &&
                      static_cast<std::size_t>(status.st_size) <= offset;
     // Past the end of a file that was cut short, every page is lost alike.
     const std::size_t length = cut ? mapping.size - offset : page_size;
@@ -205,8 +208,10 @@ void on_bus_error(int signal, siginfo_t* info, void* context) {
       break;
     }
     int whole = static_cast<int>(ReadLoss::kWhole);
-    mapping.reading->fault.compare_exchange_strong(
-        whole, static_cast<int>(cut ? ReadLoss::kCutShort : ReadLoss::kUnreadable));
+    if (reading != nullptr) {
+      reading->fault.compare_exchange_strong(
+          whole, static_cast<int>(cut ? ReadLoss::kCutShort : ReadLoss::kUnreadable));
+    }
     losses.fetch_add(1, std::memory_order_release);
     return;
   }
@@ -241,8 +246,8 @@ std::optional<std::size_t> guard(const void* start, std::size_t size, Reading& r
   if (!installed) return std::nullopt;
   for (std::size_t slot = 0; slot < kMappings; ++slot) {
     Mapping& mapping = mappings[slot];
-    if (mapping.reading != nullptr) continue;
-    mapping.reading = &reading;
+    if (mapping.reading.load(std::memory_order_relaxed) != nullptr) continue;
+    mapping.reading.store(&reading, std::memory_order_release);
     mapping.size = size;
     mapping.start.store(static_cast<const char*>(start), std::memory_order_release);
     return slot;
@@ -254,14 +259,14 @@ std::optional<std::size_t> guard(const void* start, std::size_t size, Reading& r
 void release(std::size_t slot) {
   Mapping& mapping = mappings[slot];
   mapping.start.store(nullptr, std::memory_order_release);
-  mapping.reading = nullptr;
+  mapping.reading.store(nullptr, std::memory_order_release);
 }
 
 /// The readings held now, under reads_lock().
 template <class Each>
 void for_each_held(Each each) {
   for (Mapping& mapping : mappings) {
-    if (mapping.reading != nullptr) each(*mapping.reading);
+    if (Reading* const reading = mapping.reading.load(std::memory_order_relaxed)) each(*reading);
   }
 }
 
@@ -273,6 +278,20 @@ FileStamp stamp_of(const struct stat& status) {
           .size = static_cast<std::uint64_t>(status.st_size),
           .modified = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 +
                       status.st_mtim.tv_nsec};
+}
+
+/// The program put its own file `now` in place at `path`, where `before` was, or removed `before`
+/// where `now` is not known(): the readings of `reads`, and those held anywhere, learn of it. Under
+/// reads_lock().
+void renamed_by_program(Reads& reads, const Path& path, const FileStamp& before,
+                        const FileStamp& now) {
+  const Path name = path.lexically_normal();
+  reads.replaced(name, before, now);
+  guarded::for_each_held([&](Reading& reading) {
+    if (reading.path == name || (before.known() && reading.named.same_file(before))) {
+      reading.named = now;
+    }
+  });
 }
 
 }  // namespace
@@ -290,7 +309,8 @@ ReadLoss look_at(Reading& reading) {
   }
   // A file that is gone has lost nothing that was read of it.
   struct stat named {};
-  if (::stat(reading.path.c_str(), &named) == 0 && !stamp_of(named).same_file(reading.named)) {
+  if (reading.named.known() && ::stat(reading.path.c_str(), &named) == 0 &&
+      !stamp_of(named).same_file(reading.named)) {
     return ReadLoss::kReplaced;
   }
   return ReadLoss::kWhole;
@@ -567,13 +587,8 @@ class PosixOutputFile final : public OutputFile {
           fmt::format("无法写入{}：另一程序同时写入了该文件，已由它的文件取代", text_of(target)));
     }
     // What was read of the old file stays as it was; the name is the program's own file now.
-    const FileStamp now = stamp_of(placed);
-    const Path name = target.lexically_normal();
     const std::lock_guard lock(reads_lock());
-    reads->replaced(name, now);
-    guarded::for_each_held([&](Reading& reading) {
-      if (reading.path == name) reading.named = now;
-    });
+    renamed_by_program(*reads, target, had_file ? stamp_of(old) : FileStamp{}, stamp_of(placed));
     reads->stored_whole();
   }
 
@@ -627,7 +642,13 @@ class PosixFileSystem final : public FileSystem {
   }
 
   void remove(const Path& file) override {
+    struct stat removed {};
+    const bool existed = ::lstat(file.c_str(), &removed) == 0;
     if (::unlink(file.c_str()) != 0 && errno != ENOENT) fail("删除", file);
+    // A file that the program puts there later is its own.
+    if (!existed) return;
+    const std::lock_guard lock(reads_lock());
+    renamed_by_program(*ReadScope::current(), file, stamp_of(removed), FileStamp{});
   }
 
   std::vector<std::string> list(const Path& folder) override {

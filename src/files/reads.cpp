@@ -113,16 +113,21 @@ bool Reads::read_as_other_file(const Path& path, const FileStamp& now) {
   const Path wanted = path.lexically_normal();
   for (Reads* reads = this; reads != nullptr; reads = reads->outer_.get()) {
     for (const std::shared_ptr<Reading>& reading : reads->readings_) {
-      if (reading->path == wanted && !reading->named.same_file(now)) return true;
+      if (reading->path == wanted && reading->named.known() && !reading->named.same_file(now)) {
+        return true;
+      }
     }
   }
   return false;
 }
 
-void Reads::replaced(const Path& path, const FileStamp& now) {
+void Reads::replaced(const Path& path, const FileStamp& before, const FileStamp& now) {
   for (Reads* reads = this; reads != nullptr; reads = reads->outer_.get()) {
     for (const std::shared_ptr<Reading>& reading : reads->readings_) {
-      if (reading->path == path) reading->named = now;
+      // Whichever of its names the file was read by.
+      if (reading->path == path || (before.known() && reading->named.same_file(before))) {
+        reading->named = now;
+      }
     }
   }
 }

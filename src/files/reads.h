@@ -27,6 +27,9 @@ struct FileStamp {
   bool same_file(const FileStamp& other) const {
     return volume == other.volume && number == other.number;
   }
+  /// Whether it says which file it is: not where the system does not say, nor for a name whose
+  /// file the program removed itself.
+  bool known() const { return volume != 0 || number != 0; }
 };
 
 enum class ReadLoss : int {
@@ -92,8 +95,10 @@ class Reads {
   /// Whether a reading of these reads or the outer ones had `path` as another file than `now`,
   /// under reads_lock().
   bool read_as_other_file(const Path& path, const FileStamp& now);
-  /// The program put its own file `now` in place at `path`, under reads_lock().
-  void replaced(const Path& path, const FileStamp& now);
+  /// The program put its own file `now` in place at `path`, where `before` was, if anything was:
+  /// every name that named `before` names `now`. A `now` that is not known() is the program's own
+  /// removal of `before`. Under reads_lock().
+  void replaced(const Path& path, const FileStamp& before, const FileStamp& now);
 
   void told();
   /// What is held or not told goes to the outer reads.

@@ -458,7 +458,7 @@ class CopyInMemory final : public FileContents {
     const Handle file(path, GENERIC_READ, OPEN_EXISTING, "读取");
     version_ = versions().of(seen(file.get()));
     const std::optional<FileStamp> opened = stamp_of(file.get());
-    ReadScope::current()->add(path, opened.value_or(FileStamp{}));
+    reading_ = ReadScope::current()->add(path, opened.value_or(FileStamp{}));
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size)) fail("读取", path);
     bytes_.resize(static_cast<std::size_t>(size.QuadPart));
@@ -474,13 +474,19 @@ class CopyInMemory final : public FileContents {
     // A copy is sound unless the file changed while it was made.
     const std::optional<FileStamp> read = stamp_of(file.get());
     if (opened && read && (read->size != opened->size || read->modified != opened->modified)) {
+      const std::lock_guard lock(reads_lock());
+      reading_->held = false;
       throw failure_of(path, ReadLoss::kRewritten);
     }
     versions().add(*version_, this);
   }
   CopyInMemory(const CopyInMemory&) = delete;
   CopyInMemory& operator=(const CopyInMemory&) = delete;
-  ~CopyInMemory() override { versions().remove(*version_, this); }
+  ~CopyInMemory() override {
+    versions().remove(*version_, this);
+    const std::lock_guard lock(reads_lock());
+    reading_->held = false;
+  }
 
   std::string_view bytes() const override { return bytes_; }
 
@@ -492,6 +498,8 @@ class CopyInMemory final : public FileContents {
 
  private:
   std::shared_ptr<Version> version_;
+  /// For a writer that replaces the file later, which must find the file that was read there.
+  std::shared_ptr<Reading> reading_;
   std::string bytes_;
 };
 
@@ -621,7 +629,8 @@ class WindowsOutputFile final : public OutputFile {
   void replace(const Path& target) override {
     check_reads_whole();
     const std::shared_ptr<Reads> reads = ReadScope::current();
-    if (const std::optional<FileStamp> there = stamp_of(target)) {
+    const std::optional<FileStamp> there = stamp_of(target);
+    if (there) {
       const std::lock_guard lock(reads_lock());
       if (reads->read_as_other_file(target, *there)) throw replaced_after_read(target);
     }
@@ -647,7 +656,7 @@ class WindowsOutputFile final : public OutputFile {
     // The name is the program's own file now.
     if (const std::optional<FileStamp> now = stamp_of(in_place.get())) {
       const std::lock_guard lock(reads_lock());
-      reads->replaced(target.lexically_normal(), *now);
+      reads->replaced(target.lexically_normal(), there.value_or(FileStamp{}), *now);
       reads->stored_whole();
     }
   }
@@ -780,10 +789,16 @@ class WindowsFileSystem final : public FileSystem {
 
   void remove(const Path& file) override {
     const std::optional<Identity> removed = sole_name(file);
+    const std::optional<FileStamp> stamp = stamp_of(file);
     const std::wstring name = long_form(file);
     const DWORD code = retried_while_held(file, [&] { return deleted(file, name); });
     if (code == ERROR_SUCCESS || code == ERROR_FILE_NOT_FOUND) {
       if (removed) versions().end(*removed);
+      // A file that the program puts there later is its own.
+      if (stamp) {
+        const std::lock_guard lock(reads_lock());
+        ReadScope::current()->replaced(file.lexically_normal(), *stamp, FileStamp{});
+      }
       return;
     }
     const std::error_code reason = reason_of_failure(file, code);
