@@ -109,6 +109,16 @@ void Reads::stored_whole() {
   }
 }
 
+bool Reads::have_read(const Path& path) {
+  const Path wanted = path.lexically_normal();
+  for (Reads* reads = this; reads != nullptr; reads = reads->outer_.get()) {
+    for (const std::shared_ptr<Reading>& reading : reads->readings_) {
+      if (reading->path == wanted) return true;
+    }
+  }
+  return false;
+}
+
 bool Reads::read_as_other_file(const Path& path, const FileStamp& now) {
   const Path wanted = path.lexically_normal();
   for (Reads* reads = this; reads != nullptr; reads = reads->outer_.get()) {

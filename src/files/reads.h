@@ -92,6 +92,8 @@ class Reads {
   std::optional<Error> first_loss(bool all);
   /// Every reading that a store found whole, under reads_lock().
   void stored_whole();
+  /// Whether these reads or the outer ones read `path`, under reads_lock().
+  bool have_read(const Path& path);
   /// Whether a reading of these reads or the outer ones had `path` as another file than `now`,
   /// under reads_lock().
   bool read_as_other_file(const Path& path, const FileStamp& now);

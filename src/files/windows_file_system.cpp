@@ -629,7 +629,14 @@ class WindowsOutputFile final : public OutputFile {
   void replace(const Path& target) override {
     check_reads_whole();
     const std::shared_ptr<Reads> reads = ReadScope::current();
-    const std::optional<FileStamp> there = stamp_of(target);
+    // Only a file that this work read is looked at: a look holds it open for a moment, which
+    // another program's replacement of it must then wait for.
+    bool read = false;
+    {
+      const std::lock_guard lock(reads_lock());
+      read = reads->have_read(target);
+    }
+    const std::optional<FileStamp> there = read ? stamp_of(target) : std::nullopt;
     if (there) {
       const std::lock_guard lock(reads_lock());
       if (reads->read_as_other_file(target, *there)) throw replaced_after_read(target);
@@ -656,7 +663,11 @@ class WindowsOutputFile final : public OutputFile {
     // The name is the program's own file now.
     if (const std::optional<FileStamp> now = stamp_of(in_place.get())) {
       const std::lock_guard lock(reads_lock());
-      reads->replaced(target.lexically_normal(), there.value_or(FileStamp{}), *now);
+      const FileStamp before =
+          there      ? *there
+          : replaced ? FileStamp{.volume = replaced->volume, .number = replaced->number}
+                     : FileStamp{};
+      reads->replaced(target.lexically_normal(), before, *now);
       reads->stored_whole();
     }
   }
@@ -789,7 +800,12 @@ class WindowsFileSystem final : public FileSystem {
 
   void remove(const Path& file) override {
     const std::optional<Identity> removed = sole_name(file);
-    const std::optional<FileStamp> stamp = stamp_of(file);
+    bool read = false;
+    {
+      const std::lock_guard lock(reads_lock());
+      read = ReadScope::current()->have_read(file);
+    }
+    const std::optional<FileStamp> stamp = read ? stamp_of(file) : std::nullopt;
     const std::wstring name = long_form(file);
     const DWORD code = retried_while_held(file, [&] { return deleted(file, name); });
     if (code == ERROR_SUCCESS || code == ERROR_FILE_NOT_FOUND) {
