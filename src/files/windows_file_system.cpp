@@ -305,6 +305,9 @@ struct Seen {
   DWORD names = 1;
   /// The path that the system resolves the name it was opened by to, without regard to case.
   std::wstring final_path;
+  /// Its size and time of last write, as it was seen.
+  std::uint64_t size = 0;
+  std::int64_t modified = 0;
 };
 
 /// The path that the system resolves the name by which `file` was opened to, on its volume's own
@@ -328,7 +331,11 @@ std::optional<Seen> seen(HANDLE file) {
   Seen seen{.identity = {.volume = information.dwVolumeSerialNumber,
                          .number = (std::uint64_t{information.nFileIndexHigh} << 32) |
                                    information.nFileIndexLow},
-            .names = information.nNumberOfLinks};
+            .names = information.nNumberOfLinks,
+            .size = (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow,
+            .modified = static_cast<std::int64_t>(
+                (std::uint64_t{information.ftLastWriteTime.dwHighDateTime} << 32) |
+                information.ftLastWriteTime.dwLowDateTime)};
   if (seen.identity.number == 0) return std::nullopt;
   std::optional<std::wstring> path = final_path_of(file);
   if (!path) return std::nullopt;
@@ -456,8 +463,15 @@ class CopyInMemory final : public FileContents {
  public:
   explicit CopyInMemory(const Path& path) {
     const Handle file(path, GENERIC_READ, OPEN_EXISTING, "读取");
-    version_ = versions().of(seen(file.get()));
-    const std::optional<FileStamp> opened = stamp_of(file.get());
+    const std::optional<Seen> file_seen = seen(file.get());
+    version_ = versions().of(file_seen);
+    // Asked once more only where the system said too little the first time.
+    const std::optional<FileStamp> opened = file_seen
+                                                ? FileStamp{.volume = file_seen->identity.volume,
+                                                            .number = file_seen->identity.number,
+                                                            .size = file_seen->size,
+                                                            .modified = file_seen->modified}
+                                                : stamp_of(file.get());
     reading_ = ReadScope::current()->add(path, opened.value_or(FileStamp{}));
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size)) fail("读取", path);
