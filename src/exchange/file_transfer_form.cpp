@@ -133,12 +133,15 @@ void file_transfer_form(Context& context, const FileTransferForm& description,
                                    : context.ui.choose_folder("", "");
       continue;
     }
+    // Each try reads anew: a loss that one told is not told to the next.
+    ReadScope reads;
     try {
       if (confirm(context, *form, description, aa, run) == AfterRun::kClose) return;
     } catch (const Error& error) {
       form->hide_status();
       // What a file that lost bytes under its reader made of them is no failure of its own.
       context.ui.xqts2(lost_read().value_or(error).what());
+      reads.told();
     }
   }
 }

@@ -3,11 +3,14 @@
 #include <future>
 #include <utility>
 
+#include "files/file_system.h"
+
 namespace vemo {
 
 /// Work that waits on the medium, done beside the thread that hands it over, so that the windows
 /// go on taking keys meanwhile. One piece runs at a time, and nothing is lost: the next piece, and
-/// wait(), first wait for the one before and throw its failure.
+/// wait(), first wait for the one before and throw its failure. A piece works for the work that
+/// handed it over: what it stores answers for what that work read.
 class BackgroundWork {
  public:
   BackgroundWork() = default;
@@ -26,10 +29,12 @@ class BackgroundWork {
     wait();
     // A future keeps the callable it was given until the result is fetched: this one is emptied
     // as the piece ends, however it ends.
-    running_ = std::async(std::launch::async, [work = std::move(work)]() mutable {
-      Work running = std::move(work);
-      running();
-    });
+    running_ = std::async(std::launch::async,
+                          [work = std::move(work), reads = ReadScope::current()]() mutable {
+                            const ReadScope handed_over(std::move(reads));
+                            Work running = std::move(work);
+                            running();
+                          });
   }
 
   /// Returns once the piece handed over last has ended; throws what it threw.

@@ -29,6 +29,9 @@ class FileContents {
  public:
   virtual ~FileContents() = default;
   virtual std::string_view bytes() const = 0;
+  /// The failure of these bytes, if the file lost some of them under its reader, or was rewritten
+  /// or replaced since it was opened: for what shows them after the command that read them.
+  virtual std::optional<Error> lost() const { return std::nullopt; }
 };
 
 class OutputFile {
@@ -140,12 +143,45 @@ std::string_view characters_not_in_names();
 /// numbers or the system's own, as `error` says.
 std::string reason_for(const std::error_code& error);
 
-/// The failure of a file that lost bytes while the program read it: it was cut short under its
-/// reader, or the medium could not give a page of it. What was lost reads as zeros, so nothing
-/// made of the file may be used or stored once this tells of it. A loss is told while the file's
-/// contents live, and once more after. Where files are read into memory whole, none is lost.
+class Reads;
+
+/// The files that one piece of work reads: a command, or one try of a form. What the system's own
+/// files read on a thread belongs to the scope that is open there, and a loss of one of them is
+/// told to that work alone, however many threads ask meanwhile. The outermost scope of a thread
+/// stands alone; one opened inside it is part of it: its stores answer for what the outer one read
+/// too, and what it does not tell goes to the outer one when it ends. Without any scope, a thread's
+/// reads are its own, and a loss of one is told while its contents live and once more after.
+class ReadScope {
+ public:
+  ReadScope();
+  /// Makes `reads`, which another thread began, the reads of this thread while this lives: for
+  /// work that it hands over.
+  explicit ReadScope(std::shared_ptr<Reads> reads);
+  ReadScope(const ReadScope&) = delete;
+  ReadScope& operator=(const ReadScope&) = delete;
+  ~ReadScope();
+
+  /// The losses met so far have been told: lost_read() tells none of them again.
+  void told();
+
+  /// The reads of the scope that is open on this thread.
+  static std::shared_ptr<Reads> current();
+
+ private:
+  std::shared_ptr<Reads> reads_;
+  std::shared_ptr<Reads> previous_;
+  bool joined_;
+};
+
+/// The failure of a file that the work of this thread's scope read, where the file lost bytes under
+/// its reader (cut short, or a page that the medium could not give: what was lost reads as zeros),
+/// or was rewritten or replaced by another program since it was opened. Nothing made of that file
+/// may be used or stored once this tells of it. A file that changed only after the work stored
+/// what it made of it whole spoils nothing, so it is not told; neither is a loss told already.
+/// Where files are read into memory whole, none is cut short.
 std::optional<Error> lost_read();
-/// Throws what lost_read() tells. The system's own files call it before they store anything.
+/// Throws for any loss of a file that the work of this thread's scope read, told or not, stored or
+/// not: the system's own files call it before they store anything.
 void check_reads_whole();
 
 /// The operating system's own file system.

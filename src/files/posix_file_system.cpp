@@ -26,6 +26,7 @@
 
 #include "files/error.h"
 #include "files/file_system.h"
+#include "files/reads.h"
 
 namespace vemo {
 namespace {
@@ -189,38 +190,21 @@ class Descriptor {
 // holds no more than a handler may touch.
 namespace guarded {
 
-enum Loss : int { kWhole = 0, kCutShort = 1, kUnreadable = 2 };
-
 struct Mapping {
   /// Null while the slot guards nothing; set last, once the rest is in place.
   std::atomic<const char*> start{nullptr};
   std::size_t size = 0;
-  int file = -1;
-  std::atomic<int> loss{kWhole};
-  /// For messages; only outside the handler, under `names_lock`.
-  Path name;
-  bool taken = false;
+  /// The reading that the loss is noted in, and whose descriptor tells a cut from a lost page;
+  /// null while the slot is free.
+  std::atomic<Reading*> reading{nullptr};
 };
 
 constexpr std::size_t kMappings = 256;
 std::array<Mapping, kMappings> mappings;
-std::mutex names_lock;
-/// The losses of mappings that were let go before the loss was told.
-std::vector<Error> untold;
 /// Counted by the handler, so that a writer can see at the cost of a load that nothing was lost.
 std::atomic<unsigned> losses{0};
 struct sigaction previous {};
 std::size_t page_size = 4096;
-
-Error failure_of(const Path& name, int loss) {
-  if (loss == kCutShort) {
-    return Error(
-        Fault::kFileAccess,
-        fmt::format("无法读取{}：读取时文件变短了，可能另一程序正在改写或替换它", text_of(name)));
-  }
-  return Error(Fault::kFileAccess, fmt::format("无法读取{}：{}", text_of(name), reason_for(EIO)))
-      .from_system(EIO);
-}
 
 void on_bus_error(int signal, siginfo_t* info, void* context) {
   const auto* address = static_cast<const char*>(info->si_addr);
@@ -228,17 +212,22 @@ void on_bus_error(int signal, siginfo_t* info, void* context) {
     const char* start = mapping.start.load(std::memory_order_acquire);
     if (start == nullptr || address < start || address >= start + mapping.size) continue;
     const std::size_t offset = static_cast<std::size_t>(address - start) / page_size * page_size;
+    // Null if the mapping is let go meanwhile: its pages are lost all the same.
+    Reading* const reading = mapping.reading.load(std::memory_order_acquire);
     struct stat status {};
-    const bool cut =
-        ::fstat(mapping.file, &status) == 0 && static_cast<std::size_t>(status.st_size) <= offset;
+    const bool cut = reading != nullptr && ::fstat(reading->descriptor, &status) == 0 &&
+                     static_cast<std::size_t>(status.st_size) <= offset;
     // Past the end of a file that was cut short, every page is lost alike.
     const std::size_t length = cut ? mapping.size - offset : page_size;
     if (::mmap(const_cast<char*>(start) + offset, length, PROT_READ,
                MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) == MAP_FAILED) {
       break;
     }
-    int whole = kWhole;
-    mapping.loss.compare_exchange_strong(whole, cut ? kCutShort : kUnreadable);
+    int whole = static_cast<int>(ReadLoss::kWhole);
+    if (reading != nullptr) {
+      reading->fault.compare_exchange_strong(
+          whole, static_cast<int>(cut ? ReadLoss::kCutShort : ReadLoss::kUnreadable));
+    }
     losses.fetch_add(1, std::memory_order_release);
     return;
   }
@@ -277,63 +266,84 @@ bool install() {
   return ::sigaction(SIGBUS, &action, &previous) == 0;
 }
 
-/// The slot that now guards `size` bytes at `start`, mapped from `file`; none if all are taken.
-std::optional<std::size_t> guard(const void* start, std::size_t size, int file, const Path& name) {
+/// The slot that now guards `size` bytes at `start`, mapped for `reading`; none if all are taken.
+/// Under reads_lock().
+std::optional<std::size_t> guard(const void* start, std::size_t size, Reading& reading) {
   static const bool installed = install();
   if (!installed) return std::nullopt;
-  const std::lock_guard lock(names_lock);
   for (std::size_t slot = 0; slot < kMappings; ++slot) {
     Mapping& mapping = mappings[slot];
-    if (mapping.taken) continue;
-    mapping.taken = true;
-    mapping.name = name;
+    if (mapping.reading.load(std::memory_order_relaxed) != nullptr) continue;
+    mapping.reading.store(&reading, std::memory_order_release);
     mapping.size = size;
-    mapping.file = file;
-    mapping.loss.store(kWhole, std::memory_order_relaxed);
     mapping.start.store(static_cast<const char*>(start), std::memory_order_release);
     return slot;
   }
   return std::nullopt;
 }
 
-/// What `mapping` has lost so far.
-int loss_of(const Mapping& mapping) {
-  const int loss = mapping.loss.load(std::memory_order_acquire);
-  // A file cut within its last page loses no page: its lost bytes read as zeros without a signal.
-  struct stat status {};
-  if (loss == kWhole && ::fstat(mapping.file, &status) == 0 &&
-      static_cast<std::size_t>(status.st_size) < mapping.size) {
-    return kCutShort;
-  }
-  return loss;
-}
-
-/// Ends the guard of `slot`, before its pages are unmapped; a loss not told yet stays to be told.
+/// Ends the guard of `slot`, before its pages are unmapped. Under reads_lock().
 void release(std::size_t slot) {
-  const std::lock_guard lock(names_lock);
   Mapping& mapping = mappings[slot];
   mapping.start.store(nullptr, std::memory_order_release);
-  const int loss = loss_of(mapping);
-  if (loss != kWhole) untold.push_back(failure_of(mapping.name, loss));
-  mapping.taken = false;
+  mapping.reading.store(nullptr, std::memory_order_release);
 }
 
-std::optional<Error> first_loss() {
-  const std::lock_guard lock(names_lock);
-  if (!untold.empty()) {
-    Error told = untold.front();
-    untold.clear();
-    return told;
+/// The readings held now, under reads_lock().
+template <class Each>
+void for_each_held(Each each) {
+  for (Mapping& mapping : mappings) {
+    if (Reading* const reading = mapping.reading.load(std::memory_order_relaxed)) each(*reading);
   }
-  for (const Mapping& mapping : mappings) {
-    if (!mapping.taken) continue;
-    const int loss = loss_of(mapping);
-    if (loss != kWhole) return failure_of(mapping.name, loss);
-  }
-  return std::nullopt;
 }
 
 }  // namespace guarded
+
+FileStamp stamp_of(const struct stat& status) {
+  return {.volume = static_cast<std::uint64_t>(status.st_dev),
+          .number = static_cast<std::uint64_t>(status.st_ino),
+          .size = static_cast<std::uint64_t>(status.st_size),
+          .modified = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 +
+                      status.st_mtim.tv_nsec};
+}
+
+/// The program put its own file `now` in place at `path`, where `before` was, or removed `before`
+/// where `now` is not known(): the readings of `reads`, and those held anywhere, learn of it. Under
+/// reads_lock().
+void renamed_by_program(Reads& reads, const Path& path, const FileStamp& before,
+                        const FileStamp& now) {
+  const Path name = path.lexically_normal();
+  reads.replaced(name, before, now);
+  guarded::for_each_held([&](Reading& reading) {
+    if (reading.path == name || (before.known() && reading.named.same_file(before))) {
+      reading.named = now;
+    }
+  });
+}
+
+}  // namespace
+
+ReadLoss look_at(Reading& reading) {
+  // Read into memory: what was read stays as it was.
+  if (reading.descriptor < 0) return ReadLoss::kWhole;
+  struct stat opened {};
+  if (::fstat(reading.descriptor, &opened) != 0) return ReadLoss::kWhole;
+  // A file cut within its last page loses no page: its lost bytes read as zeros without a signal.
+  if (static_cast<std::size_t>(opened.st_size) < reading.mapped) return ReadLoss::kCutShort;
+  const FileStamp now = stamp_of(opened);
+  if (now.size != reading.stamp.size || now.modified != reading.stamp.modified) {
+    return ReadLoss::kRewritten;
+  }
+  // A file that is gone has lost nothing that was read of it.
+  struct stat named {};
+  if (reading.named.known() && ::stat(reading.path.c_str(), &named) == 0 &&
+      !stamp_of(named).same_file(reading.named)) {
+    return ReadLoss::kReplaced;
+  }
+  return ReadLoss::kWhole;
+}
+
+namespace {
 
 class MappedFile final : public FileContents {
  public:
@@ -341,6 +351,7 @@ class MappedFile final : public FileContents {
     struct stat status {};
     if (::fstat(file_.get(), &status) != 0) fail("读取", path);
     if (S_ISDIR(status.st_mode)) fail("读取", path, EISDIR);
+    reading_ = ReadScope::current()->add(path, stamp_of(status));
     size_ = static_cast<std::size_t>(status.st_size);
     if (size_ == 0) {
       // Some files say that they are empty and are not, or cannot be read at all: what reading
@@ -354,8 +365,14 @@ class MappedFile final : public FileContents {
       fail("读取", path);
     }
     // Pages are read as they are touched, so that a command holds no more of a file than it
-    // reads; a page that is lost meanwhile is told by check_reads_whole().
-    slot_ = guarded::guard(start_, size_, file_.get(), path);
+    // reads; a page that is lost meanwhile, or a change of the file, is told by lost_read().
+    {
+      const std::lock_guard lock(reads_lock());
+      reading_->descriptor = file_.get();
+      reading_->mapped = size_;
+      slot_ = guarded::guard(start_, size_, *reading_);
+      if (!slot_) reading_->descriptor = -1;
+    }
     if (!slot_) {
       ::munmap(start_, size_);
       start_ = nullptr;
@@ -365,13 +382,29 @@ class MappedFile final : public FileContents {
   MappedFile(const MappedFile&) = delete;
   MappedFile& operator=(const MappedFile&) = delete;
   ~MappedFile() override {
-    if (slot_) guarded::release(*slot_);
+    {
+      // What was lost while it was held stays to be told.
+      const std::lock_guard lock(reads_lock());
+      const auto fault = static_cast<ReadLoss>(reading_->fault.load(std::memory_order_acquire));
+      reading_->found = fault != ReadLoss::kWhole ? fault : look_at(*reading_);
+      reading_->held = false;
+      reading_->descriptor = -1;
+      if (slot_) guarded::release(*slot_);
+    }
     if (start_ != nullptr) ::munmap(start_, size_);
   }
 
   std::string_view bytes() const override {
     if (start_ == nullptr) return read_;
     return {static_cast<const char*>(start_), size_};
+  }
+
+  std::optional<Error> lost() const override {
+    const std::lock_guard lock(reads_lock());
+    const auto fault = static_cast<ReadLoss>(reading_->fault.load(std::memory_order_acquire));
+    const ReadLoss loss = fault != ReadLoss::kWhole ? fault : look_at(*reading_);
+    if (loss == ReadLoss::kWhole) return std::nullopt;
+    return failure_of(reading_->path, loss);
   }
 
  private:
@@ -387,12 +420,21 @@ class MappedFile final : public FileContents {
       }
       if (got < 0) fail("读取", path);
       read_.resize(had + static_cast<std::size_t>(got));
-      if (got == 0) return;
+      if (got == 0) break;
+    }
+    // A copy is sound unless the file changed while it was made.
+    struct stat status {};
+    if (::fstat(file_.get(), &status) == 0) {
+      const FileStamp now = stamp_of(status);
+      if (now.size != reading_->stamp.size || now.modified != reading_->stamp.modified) {
+        throw failure_of(path, ReadLoss::kRewritten);
+      }
     }
   }
 
   /// Open while the file is mapped, so that a lost page can be told from a file cut short.
   Descriptor file_;
+  std::shared_ptr<Reading> reading_;
   void* start_ = nullptr;
   std::size_t size_ = 0;
   std::optional<std::size_t> slot_;
@@ -500,16 +542,29 @@ class PosixOutputFile final : public OutputFile {
   }
 
   void write(std::uint64_t offset, std::string_view bytes) override {
-    // Nothing made of a file that lost pages is stored.
-    if (guarded::losses.load(std::memory_order_acquire) != 0) check_reads_whole();
-    while (!bytes.empty()) {
-      const ssize_t written =
-          ::pwrite(file_->get(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
-      if (written < 0 && errno == EINTR) continue;
-      if (written < 0) fail("写入", shown_);
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-      offset += static_cast<std::uint64_t>(written);
+    if (temporary_) {
+      // Nothing made of a file that lost pages is stored; what changed otherwise is found before
+      // the temporary is put in place.
+      if (guarded::losses.load(std::memory_order_acquire) != 0) check_reads_whole();
+      write_all(offset, bytes);
+      return;
     }
+    // Written in place, it is stored as soon as it is written: nothing made of a file that was
+    // lost or changed meanwhile may go in. The readings of this very file learn of the change,
+    // which is the program's own.
+    const std::shared_ptr<Reads> reads = ReadScope::current();
+    const std::lock_guard lock(reads_lock());
+    if (std::optional<Error> loss = reads->first_loss(true)) throw *loss;
+    write_all(offset, bytes);
+    struct stat written {};
+    if (::fstat(file_->get(), &written) != 0) return;
+    const FileStamp now = stamp_of(written);
+    guarded::for_each_held([&](Reading& reading) {
+      if (!reading.stamp.same_file(now)) return;
+      reading.stamp.size = now.size;
+      reading.stamp.modified = now.modified;
+    });
+    reads->stored_whole();
   }
 
   void begin_flush() noexcept override {
@@ -517,21 +572,33 @@ class PosixOutputFile final : public OutputFile {
   }
 
   void flush() override {
-    check_reads_whole();
+    // What went in place was checked as it was written.
+    if (temporary_) check_reads_whole();
     if (::fdatasync(file_->get()) != 0) fail_to_store(shown_);
   }
 
   void replace(const Path& target) override {
     check_reads_whole();
+    const std::shared_ptr<Reads> reads = ReadScope::current();
     // Renaming over a file makes ext4 write the new one out at once, which a work table does not
     // need and all else has had already. Exchanging the two is just as much one step; the old
-    // file is then this writer's own to remove.
+    // file is then this writer's own to remove, unless another program put it there after this
+    // work read the file that it replaces: that one goes back.
     struct stat old {};
-    if (::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
+    const bool had_file = ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (had_file &&
         ::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+      struct stat swapped {};
+      if (::lstat(path_.c_str(), &swapped) == 0 && replaced_since_read(*reads, target, swapped)) {
+        if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
+          temporary_ = false;  // It holds the other program's file now.
+        }
+        throw replaced_after_read(target);
+      }
       ::unlink(path_.c_str());
-    } else if (::rename(path_.c_str(), target.c_str()) != 0) {
-      fail("写入", target);
+    } else {
+      if (had_file && replaced_since_read(*reads, target, old)) throw replaced_after_read(target);
+      if (::rename(path_.c_str(), target.c_str()) != 0) fail("写入", target);
     }
     temporary_ = false;
     // This file stays open until here, so no other file can have its number.
@@ -546,9 +613,31 @@ class PosixOutputFile final : public OutputFile {
           Fault::kFileAccess,
           fmt::format("无法写入{}：另一程序同时写入了该文件，已由它的文件取代", text_of(target)));
     }
+    // What was read of the old file stays as it was; the name is the program's own file now.
+    const std::lock_guard lock(reads_lock());
+    renamed_by_program(*reads, target, had_file ? stamp_of(old) : FileStamp{}, stamp_of(placed));
+    reads->stored_whole();
   }
 
  private:
+  void write_all(std::uint64_t offset, std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t written =
+          ::pwrite(file_->get(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
+      if (written < 0 && errno == EINTR) continue;
+      if (written < 0) fail("写入", shown_);
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+      offset += static_cast<std::uint64_t>(written);
+    }
+  }
+
+  /// Whether this work read `target` as another file than `now`, which another program has put
+  /// in its place since.
+  static bool replaced_since_read(Reads& reads, const Path& target, const struct stat& now) {
+    const std::lock_guard lock(reads_lock());
+    return reads.read_as_other_file(target, stamp_of(now));
+  }
+
   Path path_;
   Path shown_;
   std::optional<Descriptor> file_;
@@ -596,7 +685,13 @@ class PosixFileSystem final : public FileSystem {
   }
 
   void remove(const Path& file) override {
+    struct stat removed {};
+    const bool existed = ::lstat(file.c_str(), &removed) == 0;
     if (::unlink(file.c_str()) != 0 && errno != ENOENT) fail("删除", file);
+    // A file that the program puts there later is its own.
+    if (!existed) return;
+    const std::lock_guard lock(reads_lock());
+    renamed_by_program(*ReadScope::current(), file, stamp_of(removed), FileStamp{});
   }
 
   std::vector<std::string> list(const Path& folder) override {
@@ -694,12 +789,6 @@ class PosixFileSystem final : public FileSystem {
 };
 
 }  // namespace
-
-std::optional<Error> lost_read() { return guarded::first_loss(); }
-
-void check_reads_whole() {
-  if (std::optional<Error> loss = lost_read()) throw *loss;
-}
 
 std::string reason_for(const std::error_code& error) { return reason_for(error.value()); }
 

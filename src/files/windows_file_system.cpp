@@ -34,6 +34,7 @@
 
 #include "files/error.h"
 #include "files/file_system.h"
+#include "files/reads.h"
 #include "files/utf8.h"
 
 namespace vemo {
@@ -349,6 +350,9 @@ struct Seen {
   DWORD names = 1;
   /// The path that the system resolves the name it was opened by to, without regard to case.
   std::wstring final_path;
+  /// Its size and time of last write, as it was seen.
+  std::uint64_t size = 0;
+  std::int64_t modified = 0;
 };
 
 /// The path that the system resolves the name by which `file` was opened to, on its volume's own
@@ -372,7 +376,11 @@ std::optional<Seen> seen(HANDLE file) {
   Seen seen{.identity = {.volume = information.dwVolumeSerialNumber,
                          .number = (std::uint64_t{information.nFileIndexHigh} << 32) |
                                    information.nFileIndexLow},
-            .names = information.nNumberOfLinks};
+            .names = information.nNumberOfLinks,
+            .size = (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow,
+            .modified = static_cast<std::int64_t>(
+                (std::uint64_t{information.ftLastWriteTime.dwHighDateTime} << 32) |
+                information.ftLastWriteTime.dwLowDateTime)};
   if (seen.identity.number == 0) return std::nullopt;
   std::optional<std::wstring> path = final_path_of(file);
   if (!path) return std::nullopt;
@@ -474,11 +482,42 @@ std::optional<Identity> sole_name(const Path& path) {
   return file_seen->identity;
 }
 
+/// What `file` is now; none if the system does not say.
+std::optional<FileStamp> stamp_of(HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!GetFileInformationByHandle(file, &information)) return std::nullopt;
+  return FileStamp{
+      .volume = information.dwVolumeSerialNumber,
+      .number = (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow,
+      .size = (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow,
+      .modified = static_cast<std::int64_t>(
+          (std::uint64_t{information.ftLastWriteTime.dwHighDateTime} << 32) |
+          information.ftLastWriteTime.dwLowDateTime)};
+}
+
+/// What the file that `path` names is now; none if there is none, or the system does not say.
+std::optional<FileStamp> stamp_of(const Path& path) {
+  const HANDLE file = CreateFileW(long_form(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  const Handle held(file);
+  return stamp_of(held.get());
+}
+
 class CopyInMemory final : public FileContents {
  public:
   explicit CopyInMemory(const Path& path) {
     const Handle file(path, GENERIC_READ, OPEN_EXISTING, "读取");
-    version_ = versions().of(seen(file.get()));
+    const std::optional<Seen> file_seen = seen(file.get());
+    version_ = versions().of(file_seen);
+    // Asked once more only where the system said too little the first time.
+    const std::optional<FileStamp> opened = file_seen
+                                                ? FileStamp{.volume = file_seen->identity.volume,
+                                                            .number = file_seen->identity.number,
+                                                            .size = file_seen->size,
+                                                            .modified = file_seen->modified}
+                                                : stamp_of(file.get());
+    reading_ = ReadScope::current()->add(path, opened.value_or(FileStamp{}));
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size)) fail("读取", path);
     bytes_.resize(static_cast<std::size_t>(size.QuadPart));
@@ -491,11 +530,22 @@ class CopyInMemory final : public FileContents {
       done += read;
     }
     bytes_.resize(done);
+    // A copy is sound unless the file changed while it was made.
+    const std::optional<FileStamp> read = stamp_of(file.get());
+    if (opened && read && (read->size != opened->size || read->modified != opened->modified)) {
+      const std::lock_guard lock(reads_lock());
+      reading_->held = false;
+      throw failure_of(path, ReadLoss::kRewritten);
+    }
     versions().add(*version_, this);
   }
   CopyInMemory(const CopyInMemory&) = delete;
   CopyInMemory& operator=(const CopyInMemory&) = delete;
-  ~CopyInMemory() override { versions().remove(*version_, this); }
+  ~CopyInMemory() override {
+    versions().remove(*version_, this);
+    const std::lock_guard lock(reads_lock());
+    reading_->held = false;
+  }
 
   std::string_view bytes() const override { return bytes_; }
 
@@ -507,6 +557,8 @@ class CopyInMemory final : public FileContents {
 
  private:
   std::shared_ptr<Version> version_;
+  /// For a writer that replaces the file later, which must find the file that was read there.
+  std::shared_ptr<Reading> reading_;
   std::string bytes_;
 };
 
@@ -635,6 +687,20 @@ class WindowsOutputFile final : public OutputFile {
   }
 
   void replace(const Path& target) override {
+    check_reads_whole();
+    const std::shared_ptr<Reads> reads = ReadScope::current();
+    // Only a file that this work read is looked at: a look holds it open for a moment, which
+    // another program's replacement of it must then wait for.
+    bool read = false;
+    {
+      const std::lock_guard lock(reads_lock());
+      read = reads->have_read(target);
+    }
+    const std::optional<FileStamp> there = read ? stamp_of(target) : std::nullopt;
+    if (there) {
+      const std::lock_guard lock(reads_lock());
+      if (reads->read_as_other_file(target, *there)) throw replaced_after_read(target);
+    }
     const std::optional<Identity> replaced = sole_name(target);
     const std::wstring to = long_form(target);
     const DWORD code =
@@ -653,6 +719,16 @@ class WindowsOutputFile final : public OutputFile {
       throw Error(
           Fault::kFileAccess,
           fmt::format("无法写入{}：另一程序同时写入了该文件，已由它的文件取代", text_of(target)));
+    }
+    // The name is the program's own file now.
+    if (const std::optional<FileStamp> now = stamp_of(in_place.get())) {
+      const std::lock_guard lock(reads_lock());
+      const FileStamp before =
+          there      ? *there
+          : replaced ? FileStamp{.volume = replaced->volume, .number = replaced->number}
+                     : FileStamp{};
+      reads->replaced(target.lexically_normal(), before, *now);
+      reads->stored_whole();
     }
   }
 
@@ -786,10 +862,21 @@ class WindowsFileSystem final : public FileSystem {
 
   void remove(const Path& file) override {
     const std::optional<Identity> removed = sole_name(file);
+    bool read = false;
+    {
+      const std::lock_guard lock(reads_lock());
+      read = ReadScope::current()->have_read(file);
+    }
+    const std::optional<FileStamp> stamp = read ? stamp_of(file) : std::nullopt;
     const std::wstring name = long_form(file);
     const DWORD code = retried_while_held(file, [&] { return deleted(file, name); });
     if (code == ERROR_SUCCESS || code == ERROR_FILE_NOT_FOUND) {
       if (removed) versions().end(*removed);
+      // A file that the program puts there later is its own.
+      if (stamp) {
+        const std::lock_guard lock(reads_lock());
+        ReadScope::current()->replaced(file.lexically_normal(), *stamp, FileStamp{});
+      }
       return;
     }
     const std::error_code reason = reason_of_failure(file, code);
@@ -935,15 +1022,13 @@ bool is_too_long(const Path& file) {
   return false;
 }
 
-// Files are read into memory whole, so none loses bytes under its reader.
-std::optional<Error> lost_read() { return std::nullopt; }
-
-void check_reads_whole() {}
-
 FileSystem& system_files() {
   static WindowsFileSystem files;
   return files;
 }
+
+// A copy in memory stays as it was read.
+ReadLoss look_at(Reading& /*reading*/) { return ReadLoss::kWhole; }
 
 Path default_drive() { return L"c:\\"; }
 

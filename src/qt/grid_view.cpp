@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTableView>
 #include <algorithm>
 #include <utility>
@@ -40,6 +41,9 @@ class GridModel final : public QAbstractTableModel {
     return qt_text((field.numeric() ? value.trimmed() : value).utf8());
   }
 
+  /// The failure of the table shown, if it lost bytes or changed since it was read.
+  std::optional<Error> lost() const { return grid_.table.lost(); }
+
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Vertical) return section + 1;
@@ -50,6 +54,29 @@ class GridModel final : public QAbstractTableModel {
   Grid grid_;
 };
 
+/// Records read as they are shown, from a file that another program may cut or rewrite while the
+/// view is open: once what it showed was not what the file held, it says so in place of the rows.
+class GridView final : public QTableView {
+ public:
+  explicit GridView(QLabel& loss) : loss_(loss) {}
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QTableView::paintEvent(event);
+    if (!loss_.isHidden()) return;
+    const auto* model = static_cast<const GridModel*>(this->model());
+    if (model == nullptr) return;
+    const std::optional<Error> lost = model->lost();
+    if (!lost) return;
+    loss_.setText(qt_text(lost->what()));
+    loss_.show();
+    hide();
+  }
+
+ private:
+  QLabel& loss_;
+};
+
 }  // namespace
 
 void fill_with_grid(QDialog& window, Grid grid) {
@@ -58,7 +85,13 @@ void fill_with_grid(QDialog& window, Grid grid) {
   window.setWindowFlag(Qt::WindowMaximizeButtonHint);
   window.resize(kWindowSize);
 
-  auto* view = new QTableView;
+  auto* loss = new QLabel;
+  loss->setObjectName("grid_loss");
+  loss->setWordWrap(true);
+  loss->setAlignment(Qt::AlignCenter);
+  loss->setFont(song_font());
+  loss->hide();
+  auto* view = new GridView(*loss);
   view->setObjectName("grid");
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -80,6 +113,7 @@ void fill_with_grid(QDialog& window, Grid grid) {
   auto* layout = new QVBoxLayout(&window);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(view);
+  layout->addWidget(loss);
   view->setFocus();
 }
 

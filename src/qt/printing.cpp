@@ -167,6 +167,13 @@ void print_report(QPrinter& printer, const Report& report, std::size_t current_p
     require(printed == 0 || printer.newPage());
     paint_page(painter, report.page(index));
   }
+  // A print made of a file that lost bytes or changed under its reader is not handed over.
+  try {
+    check_reads_whole();
+  } catch (const Error&) {
+    printer.abort();
+    throw;
+  }
   require(painter.end() && job_was_taken(printer));
   output.deliver();
 }

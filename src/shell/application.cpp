@@ -56,15 +56,18 @@ bool cApplication::take_start_folder() {
 }
 
 bool cApplication::run_command(std::string_view name) {
+  // What the command reads is its own: a loss is told to it alone, and once.
+  ReadScope reads;
   try {
     const Command* command = find_command(name);
     if (command == nullptr) throw Error(Fault::kInternal, "没有这个命令");
     command->run(context_);
     // A command that only shows what it read has not been told yet.
-    check_reads_whole();
+    if (std::optional<Error> loss = lost_read()) throw *loss;
     return true;
   } catch (const std::exception& error) {
     ErrorHandler(context_.ui, name, error);
+    reads.told();
     return false;
   }
 }

@@ -49,6 +49,10 @@ class Table {
   /// For a table of settings. An empty table is an error that names it.
   Record first_record() const;
 
+  /// The failure of the file, if it lost bytes under its reader or changed since it was read: for
+  /// a view that shows the records after the command that read them.
+  std::optional<Error> lost() const { return contents_->lost(); }
+
   /// Where in the file the record at `index` begins.
   std::size_t offset_of(std::size_t index) const {
     return header_.header_size + index * schema().record_size();

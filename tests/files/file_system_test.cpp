@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "files/background_work.h"
 #include "files/error.h"
 #include "files/pending_file.h"
 #include "files/utf8.h"
@@ -199,24 +200,158 @@ TEST_F(Files, AFileCutShortUnderItsReaderIsAFailureOfTheReadAndNothingMadeOfItIs
   for (const std::size_t left : {page + page / 2, 5 * page - 5}) {
     write_file(folder, "t.dbf", std::string(5 * page, 'x'));
     write_file(folder, "out.dbf", "old");
+    write_file(folder, "edited.dbf", "old");
     {
-      const std::shared_ptr<const FileContents> contents = folder.read("t.dbf");
+      ReadScope reads;
+      {
+        const std::shared_ptr<const FileContents> contents = folder.read("t.dbf");
+        EXPECT_EQ(lost_read(), std::nullopt);
+        std::filesystem::resize_file(folder.locate("t.dbf"), left);
+        const std::string_view bytes = contents->bytes();
+        EXPECT_EQ(bytes.size(), 5 * page);
+        EXPECT_EQ(bytes.substr(0, left), std::string(left, 'x'));
+        EXPECT_EQ(bytes.substr(left), std::string(5 * page - left, '\0')) << left;
+        EXPECT_EQ(error_of([&] { write_file(folder, "out.dbf", "new"); }), cut_short) << left;
+        EXPECT_EQ(bytes_of("out.dbf"), "old");
+        // Nor in place, where a write is stored as it is made.
+        EXPECT_EQ(error_of([&] {
+                    folder.files().open_for_update(folder.locate("edited.dbf"))->write(0, "new");
+                  }),
+                  cut_short)
+            << left;
+        EXPECT_EQ(bytes_of("edited.dbf"), "old");
+        // Told as long as the contents live.
+        EXPECT_EQ(contents->lost().value_or(Error(Fault::kInternal, "whole")).what(), cut_short);
+        EXPECT_EQ(error_of([&] { check_reads_whole(); }), cut_short);
+      }
+      // And after, until it is told.
+      EXPECT_EQ(error_of([&] { check_reads_whole(); }), cut_short) << left;
+      EXPECT_EQ(lost_read().value_or(Error(Fault::kInternal, "whole")).what(), cut_short);
+      reads.told();
       EXPECT_EQ(lost_read(), std::nullopt);
-      std::filesystem::resize_file(folder.locate("t.dbf"), left);
-      const std::string_view bytes = contents->bytes();
-      EXPECT_EQ(bytes.size(), 5 * page);
-      EXPECT_EQ(bytes.substr(0, left), std::string(left, 'x'));
-      EXPECT_EQ(bytes.substr(left), std::string(5 * page - left, '\0')) << left;
-      EXPECT_EQ(error_of([&] { write_file(folder, "out.dbf", "new"); }), cut_short) << left;
-      EXPECT_EQ(bytes_of("out.dbf"), "old");
-      // Told as long as the contents live.
-      EXPECT_EQ(error_of([&] { check_reads_whole(); }), cut_short);
+      write_file(folder, "out.dbf", "new");
+      EXPECT_EQ(bytes_of("out.dbf"), "new");
     }
-    // And once more after.
-    EXPECT_EQ(error_of([&] { check_reads_whole(); }), cut_short) << left;
+  }
+}
+
+TEST_F(Files, AFileRewrittenOrReplacedUnderItsReaderIsAFailureOfTheRead) {
+  const auto rewrite = [&](const Path& file, std::string_view bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::in | std::ios::out) << bytes;
+  };
+  const struct {
+    const char* change;
+    std::function<void(const Path&)> make;
+    std::string reason;
+  } cases[] = {
+      {"rewritten in place at its length", [&](const Path& file) { rewrite(file, "NEW"); },
+       "读取时文件被改写了，可能另一程序正在改写或替换它"},
+      {"grown", [&](const Path& file) { std::ofstream(file, std::ios::app) << "more"; },
+       "读取时文件被改写了，可能另一程序正在改写或替换它"},
+      {"replaced by a file renamed into place",
+       [&](const Path& file) {
+         std::ofstream(folder.path() / "other.dbf", std::ios::binary) << "other version";
+         std::filesystem::rename(folder.path() / "other.dbf", file);
+       },
+       "读取时文件被另一程序换成了别的文件"},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.change);
+    write_file(folder, "t.dbf", "old version");
+    write_file(folder, "out.dbf", "old");
+    // Written long ago, as a file from outside is: a change then shows in its time.
+    const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(folder.locate("t.dbf"), long_ago);
+    ReadScope reads;
+    const std::shared_ptr<const FileContents> contents = folder.read("t.dbf");
+    each.make(folder.locate("t.dbf"));
+    const std::string changed = failure("读取", "t.dbf", each.reason);
+    EXPECT_EQ(lost_read().value_or(Error(Fault::kInternal, "whole")).what(), changed);
+    EXPECT_EQ(contents->lost().value_or(Error(Fault::kInternal, "whole")).what(), changed);
+    EXPECT_EQ(error_of([&] { write_file(folder, "out.dbf", "mixed"); }), changed);
+    EXPECT_EQ(bytes_of("out.dbf"), "old");
+    reads.told();
+  }
+}
+
+TEST_F(Files, AFileThatChangedOnlyAfterWhatWasMadeOfItWasStoredSpoilsNothing) {
+  write_file(folder, "t.dbf", std::string(3 * 4096, 'x'));
+  ReadScope reads;
+  {
+    const std::shared_ptr<const FileContents> contents = folder.read("t.dbf");
+    write_file(folder, "out.dbf", std::string(contents->bytes()));
+    std::filesystem::resize_file(folder.locate("t.dbf"), 4096);
     EXPECT_EQ(lost_read(), std::nullopt);
-    write_file(folder, "out.dbf", "new");
-    EXPECT_EQ(bytes_of("out.dbf"), "new");
+    // What is stored next may be made of what was lost.
+    EXPECT_THAT(error_of([&] { write_file(folder, "more.dbf", "x"); }),
+                ::testing::HasSubstr("读取时文件变短了"));
+  }
+  EXPECT_EQ(lost_read(), std::nullopt);
+  EXPECT_EQ(bytes_of("out.dbf"), std::string(3 * 4096, 'x'));
+}
+
+TEST_F(Files, ALossIsToldToTheWorkThatReadTheFileOnWhicheverThreadItStores) {
+  write_file(folder, "t.dbf", std::string(3 * 4096, 'x'));
+  write_file(folder, "edited.dbf", "old");
+  write_file(folder, "mine.dbf", "old");
+  ReadScope reads;
+  const std::shared_ptr<const FileContents> contents = folder.read("t.dbf");
+  std::filesystem::resize_file(folder.locate("t.dbf"), 4096 + 10);
+  const std::string cut_short =
+      failure("读取", "t.dbf", "读取时文件变短了，可能另一程序正在改写或替换它");
+  // Another thread, with reads of its own, neither answers for the loss nor takes it away.
+  std::thread([&] {
+    EXPECT_EQ(lost_read(), std::nullopt);
+    write_file(folder, "mine.dbf", "new");
+  }).join();
+  EXPECT_EQ(bytes_of("mine.dbf"), "new");
+  // Work that this one hands over answers for what it read.
+  BackgroundWork storing;
+  storing.start(
+      [&] { folder.files().open_for_update(folder.locate("edited.dbf"))->write(0, "new"); });
+  EXPECT_EQ(error_of([&] { storing.wait(); }), cut_short);
+  EXPECT_EQ(bytes_of("edited.dbf"), "old");
+  EXPECT_EQ(error_of([&] { check_reads_whole(); }), cut_short);
+  reads.told();
+}
+
+TEST_F(Files, TheProgramsOwnChangesToAFileItReadAreNoChangeUnderItsReader) {
+  write_file(folder, "t.dbf", "old version");
+  std::filesystem::last_write_time(
+      folder.locate("t.dbf"),
+      std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  ReadScope reads;
+  const std::shared_ptr<const FileContents> old = folder.read("t.dbf");
+  folder.files().open_for_update(folder.locate("t.dbf"))->write(11, " and more");
+  write_file(folder, "t.dbf", "new version");
+  const std::shared_ptr<const FileContents> current = folder.read("t.dbf");
+  folder.files().open_for_update(folder.locate("t.dbf"))->write(0, "NEW");
+  EXPECT_EQ(lost_read(), std::nullopt);
+  EXPECT_EQ(old->lost(), std::nullopt);
+  EXPECT_EQ(current->lost(), std::nullopt);
+  write_file(folder, "t.dbf", "newer version");
+  EXPECT_EQ(bytes_of("t.dbf"), "newer version");
+}
+
+TEST_F(Files, AWriterDoesNotReplaceAFileThatAnotherProgramPutInPlaceOfTheOneItRead) {
+  write_file(folder, "t.dbf", "read");
+  // Whether the reader still holds the file when the other program replaces it, or not.
+  for (const bool held : {true, false}) {
+    SCOPED_TRACE(held);
+    ReadScope reads;
+    std::shared_ptr<const FileContents> contents = folder.read("t.dbf");
+    if (!held) contents.reset();
+    write_file(folder, "theirs.dbf", "theirs");
+    std::filesystem::rename(folder.locate("theirs.dbf"), folder.locate("t.dbf"));
+    EXPECT_THAT(
+        error_of([&] { write_file(folder, "t.dbf", "mine"); }),
+        ::testing::AnyOf(failure("读取", "t.dbf", "读取时文件被另一程序换成了别的文件"),
+                         failure("写入", "t.dbf",
+                                 "读取它以后另一程序已把它换成了别的文件，为免丢失那个文件，"
+                                 "没有写入")));
+    EXPECT_EQ(bytes_of("t.dbf"), "theirs");
+    EXPECT_THAT(folder.files().list(folder.path()), ElementsAre("t.dbf"));
+    reads.told();
   }
 }
 
@@ -679,11 +814,13 @@ TEST_F(Files, TwoProgramsThatReplaceOneFileAtOnceLeaveItWholeAndOneOfTheirs) {
         "race_writer", std::vector<std::string>{text_of(shared.path()), text_of(report_of(writer)),
                                                 std::to_string(writer), std::to_string(kRounds)});
   }
-  // What a reader finds meanwhile is always one writer's whole file.
+  // What a reader finds meanwhile is always one writer's whole file. Each look is work of its
+  // own, which the file's replacement meanwhile would spoil if it stored what it read.
   std::size_t looks = 0;
   while (!writers[0]->exit_code() || !writers[1]->exit_code()) {
     if (!shared.has(kRaceFile)) continue;
     ++looks;
+    const ReadScope look;
     ASSERT_TRUE(race_round_of(shared.read(kRaceFile)->bytes())) << looks;
   }
   ASSERT_EQ(writers[0]->wait() + writers[1]->wait(), 0);
@@ -716,7 +853,12 @@ TEST_F(Files, TwoProgramsThatReplaceOneFileAtOnceLeaveItWholeAndOneOfTheirs) {
 
 TEST_F(Files, AFileThatAnotherProgramPutInPlaceIsANewVersion) {
   write_file(folder, kRaceFile, "OLD-version");
-  const std::shared_ptr<const FileContents> old = folder.read(kRaceFile);
+  // Held for work of its own, as a view holds what it shows: what is written here is not made of
+  // it.
+  const std::shared_ptr<const FileContents> old = [&] {
+    const ReadScope elsewhere;
+    return folder.read(kRaceFile);
+  }();
   Process writer("race_writer",
                  {text_of(folder.path()), text_of(folder.locate("report.txt")), "1", "1"});
   ASSERT_EQ(writer.wait(), 0);

@@ -12,6 +12,7 @@
 
 #include <QPrinter>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -200,6 +201,18 @@ TEST_F(PrintedReport, AFileGetsEveryPageAndOneThatCannotBeWrittenIsAFailure) {
     EXPECT_EQ(print_to_file(unwritable), kFailure) << unwritable;
     EXPECT_EQ(chosen_file, unwritable.string());
   }
+}
+
+TEST_F(PrintedReport, APrintMadeOfAFileThatLostBytesUnderItsReaderIsNotWritten) {
+  const TemporaryFolder folder;
+  std::ofstream(folder.path() / "t.dbf", std::ios::binary) << std::string(3 * 4096, 'x');
+  const ReadScope reads;
+  const std::shared_ptr<const FileContents> contents = folder.read("t.dbf");
+  std::filesystem::resize_file(folder.locate("t.dbf"), 4096);
+  const Path document = folder.path() / "report.pdf";
+  EXPECT_EQ(print_to_file(document), "无法读取" + text_of(folder.locate("t.dbf")) +
+                                         "：读取时文件变短了，可能另一程序正在改写或替换它");
+  EXPECT_FALSE(std::filesystem::exists(document));
 }
 
 TEST_F(Printing, AQueueThatTakesTheJobGetsEveryPage) {

@@ -1,5 +1,8 @@
 #include <fmt/format.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "files/error.h"
 #include "files/watched_file_system.h"
 #include "quarterly/commands.h"
@@ -88,6 +91,29 @@ TEST_F(I202Transfer, ARollUpThatCannotBeWrittenMergesNothing) {
   hbdb(failing);
   EXPECT_EQ(ui.messages.back(), "磁盘写保护");
   EXPECT_THAT(rows_on_medium("ld1j1703", "a1"), ElementsAre("201015", "101015"));
+  EXPECT_THAT(rows(kI202Data, "a1"), IsEmpty());
+}
+
+TEST_F(I202Transfer, ARollUpLeavesAFileThatAnotherProgramPutInPlaceMeanwhile) {
+  add_summary();
+  run(bfdb, kSummary);
+  const Path backup = medium.locate("ld1j1703.dbf");
+  const auto bytes_on_medium = [&] { return std::string(medium.read("ld1j1703.dbf")->bytes()); };
+  const std::string theirs = bytes_on_medium() + "theirs";
+  bool replaced = false;
+  WatchedFileSystem files(system_files(), [&](FileOperation operation, const Path& file) {
+    if (replaced || operation != FileOperation::kCreate || file != backup) return;
+    replaced = true;
+    const Path beside = medium.path() / "theirs.dbf";
+    std::ofstream(beside, std::ios::binary) << theirs;
+    std::filesystem::rename(beside, backup);
+  });
+  Context replacing{{files, lj.path()}, ui};
+  ui.choose(medium.path()).act(kSummary).type({"0007", "西区"});
+  hbdb(replacing);
+  EXPECT_TRUE(replaced);
+  EXPECT_THAT(ui.messages.back(), HasSubstr("ld1j1703.dbf"));
+  EXPECT_EQ(bytes_on_medium(), theirs);
   EXPECT_THAT(rows(kI202Data, "a1"), IsEmpty());
 }
 
