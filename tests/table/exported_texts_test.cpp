@@ -1,5 +1,7 @@
 #include "table/exported_texts.h"
 
+#include <algorithm>
+#include <array>
 #include <random>
 
 #include "support/office.h"
@@ -39,6 +41,69 @@ TEST(ExportedTexts, ARecordIsRefusedExactlyWhereOneOfItsTextsTakenAloneIs) {
     EXPECT_EQ(error_of([&] { texts.check_table_record(record.view(), 1); }) != "no error", refused)
         << testing::PrintToString(std::string(record.view().bytes()));
   }
+}
+
+TEST(ExportedTexts, AWideRecordIsToldPlainAtOnceOnlyWhereEachOfItsTextsIs) {
+  // Texts across the edges of sixty-four bytes, and figures that fill such a stretch, so that the
+  // look at the whole record has pairs that go on from one stretch to the next and stretches with
+  // no text between.
+  const Schema layout{"t.dbf",
+                      {{"code", 'C', 60},
+                       {"name", 'C', 10},
+                       {"g1", 'N', 19},
+                       {"g2", 'N', 19},
+                       {"g3", 'N', 19},
+                       {"g4", 'N', 19},
+                       {"g5", 'N', 19},
+                       {"g6", 'N', 19},
+                       {"g7", 'N', 19},
+                       {"addr", 'C', 7},
+                       {"note", 'C', 50},
+                       {"tail", 'C', 1}}};
+  constexpr std::string_view kBytes("a 1\x00\x80\x81\xB5\xA5\x40\xFE\xFF", 11);
+  constexpr std::array<std::string_view, 5> kCharacters = {"\xB5\xA5", "\xCE\xBB", "a", " ", "7"};
+  const ExportedTexts texts(layout.fields(), "code");
+  std::vector<TextRuns::Text> text_fields;
+  for (std::size_t index = 0; index < layout.fields().size(); ++index) {
+    const Field& field = layout.fields()[index];
+    if (!field.numeric()) text_fields.push_back({field.offset, field.width, index});
+  }
+  const TextRuns runs(text_fields, layout.record_size());
+  std::mt19937 random(41);
+  int told_at_once = 0;
+  for (int round = 0; round < 20000; ++round) {
+    RecordBuffer record(layout);
+    // Whole characters, of which a few rounds change one byte or two.
+    const bool clean = round % 2 == 0;
+    bool refused = false;
+    for (const Field& field : layout.fields()) {
+      if (field.numeric()) continue;
+      std::string stored;
+      while (true) {
+        const std::string_view character = kCharacters[random() % kCharacters.size()];
+        if (stored.size() + character.size() > field.width) break;
+        stored += character;
+      }
+      stored.resize(field.width, ' ');
+      for (std::size_t changes = clean ? 0 : random() % 3; changes > 0; --changes) {
+        stored[random() % stored.size()] = kBytes[random() % kBytes.size()];
+      }
+      record.set_stored(field, stored);
+      const std::string_view text = record.view().text(field).bytes();
+      refused = refused || first_gbk_fault(text, field.name != "code").fault != TextFault::kNone;
+    }
+    const std::string_view bytes = record.view().bytes();
+    const bool each_run_plain =
+        std::all_of(runs.runs().begin(), runs.runs().end(),
+                    [&](const auto& run) { return runs.plain(bytes, run); });
+    const bool at_once = runs.all_plain(bytes);
+    told_at_once += at_once ? 1 : 0;
+    EXPECT_TRUE(!at_once || each_run_plain) << testing::PrintToString(std::string(bytes));
+    EXPECT_TRUE(at_once || !clean) << testing::PrintToString(std::string(bytes));
+    EXPECT_EQ(error_of([&] { texts.check_table_record(record.view(), 1); }) != "no error", refused)
+        << testing::PrintToString(std::string(bytes));
+  }
+  EXPECT_GT(told_at_once, 10000);
 }
 
 TEST(ExportedTexts, AFigureGoesOutExactlyWhereAMergeTakesItBack) {
