@@ -69,26 +69,36 @@ struct FigureBits {
 FigureBits figure_bits_at(const char* data, std::size_t at, std::size_t size, bool with_points) {
   FigureBits bits;
 #if defined(__SSE2__)
-  if (at + kStretch <= size) {
+  if (size >= kBytesAtOnce) {
     // A digit, moved up by 46 (hex), is the only byte that then lies above 75 as a signed byte.
     const __m128i digit_lifted = _mm_set1_epi8(0x7F - '9');
     const __m128i lowest_lifted_digit = _mm_set1_epi8(0x7F - '9' + '0' - 1);
     const __m128i blank = _mm_set1_epi8(' ');
     const __m128i point = _mm_set1_epi8('.');
-    const auto bits_of = [](__m128i block, std::size_t shift) {
-      return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(block))) << shift;
-    };
-    const auto look_at = [&](std::size_t block) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + block));
+    // The bytes from `from` up to `at + block` lie before the stretch, where the record ends.
+    const auto look_at = [&](std::size_t block, std::size_t from) {
+      const std::size_t skipped = at + block - from;
+      const auto bits_of = [&](__m128i found) {
+        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(found)) >>
+                                          skipped)
+               << block;
+      };
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
       bits.digits |=
-          bits_of(_mm_cmpgt_epi8(_mm_add_epi8(bytes, digit_lifted), lowest_lifted_digit), block);
-      bits.blanks |= bits_of(_mm_cmpeq_epi8(bytes, blank), block);
-      if (with_points) bits.points |= bits_of(_mm_cmpeq_epi8(bytes, point), block);
+          bits_of(_mm_cmpgt_epi8(_mm_add_epi8(bytes, digit_lifted), lowest_lifted_digit));
+      bits.blanks |= bits_of(_mm_cmpeq_epi8(bytes, blank));
+      if (with_points) bits.points |= bits_of(_mm_cmpeq_epi8(bytes, point));
     };
-    look_at(0);
-    look_at(kBytesAtOnce);
-    look_at(2 * kBytesAtOnce);
-    look_at(3 * kBytesAtOnce);
+    if (at + kStretch <= size) {
+      look_at(0, at);
+      look_at(kBytesAtOnce, at + kBytesAtOnce);
+      look_at(2 * kBytesAtOnce, at + 2 * kBytesAtOnce);
+      look_at(3 * kBytesAtOnce, at + 3 * kBytesAtOnce);
+    } else {
+      for (std::size_t block = 0; at + block < size; block += kBytesAtOnce) {
+        look_at(block, std::min(at + block, size - kBytesAtOnce));
+      }
+    }
     return bits;
   }
 #endif

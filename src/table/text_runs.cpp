@@ -15,7 +15,7 @@ constexpr std::size_t kChunk = 64;
 constexpr std::size_t kBytesAtOnce = 16;
 
 /// Of the sixty-four bytes of `data` from `at`, those within `size`: which are from 80 up, and
-/// which no plain text holds (NUL, 80 and FF), one bit each.
+/// which are NUL, 7F, 80 or FF, one bit each.
 struct SixtyFour {
   std::uint64_t high = 0;
   std::uint64_t unfit = 0;
@@ -24,18 +24,33 @@ struct SixtyFour {
 SixtyFour sixty_four_at(const char* data, std::size_t at, std::size_t size) {
   SixtyFour bits;
 #if defined(__SSE2__)
-  if (at + kChunk <= size) {
+  if (size >= kBytesAtOnce) {
+    // 00, 7F, 80 and FF are the bytes that, with one added, are 0 or 1 below bit 7.
+    const __m128i one = _mm_set1_epi8(1);
     const __m128i seven_bits = _mm_set1_epi8(0x7F);
-    const __m128i all_bits = _mm_set1_epi8(static_cast<char>(0xFF));
-    for (std::size_t block = 0; block < kChunk; block += kBytesAtOnce) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + block));
+    const __m128i two = _mm_set1_epi8(2);
+    // The bytes from `from` up to `at + block` lie before the chunk, where the record ends.
+    const auto look_at = [&](std::size_t block, std::size_t from) {
+      const std::size_t skipped = at + block - from;
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
       const __m128i unfit =
-          _mm_or_si128(_mm_cmpeq_epi8(_mm_and_si128(bytes, seven_bits), _mm_setzero_si128()),
-                       _mm_cmpeq_epi8(bytes, all_bits));
-      bits.high |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(bytes)))
-                   << block;
-      bits.unfit |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(unfit)))
-                    << block;
+          _mm_cmpgt_epi8(two, _mm_and_si128(_mm_add_epi8(bytes, one), seven_bits));
+      bits.high |=
+          static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(bytes)) >> skipped)
+          << block;
+      bits.unfit |=
+          static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(unfit)) >> skipped)
+          << block;
+    };
+    if (at + kChunk <= size) {
+      look_at(0, at);
+      look_at(kBytesAtOnce, at + kBytesAtOnce);
+      look_at(2 * kBytesAtOnce, at + 2 * kBytesAtOnce);
+      look_at(3 * kBytesAtOnce, at + 3 * kBytesAtOnce);
+    } else {
+      for (std::size_t block = 0; at + block < size; block += kBytesAtOnce) {
+        look_at(block, std::min(at + block, size - kBytesAtOnce));
+      }
     }
     return bits;
   }
@@ -44,7 +59,7 @@ SixtyFour sixty_four_at(const char* data, std::size_t at, std::size_t size) {
     const auto byte = static_cast<unsigned char>(data[offset]);
     const std::uint64_t bit = 1ULL << (offset - at);
     if (byte >= 0x80) bits.high |= bit;
-    if ((byte & 0x7F) == 0 || byte == 0xFF) bits.unfit |= bit;
+    if (((byte + 1) & 0x7F) < 2) bits.unfit |= bit;
   }
   return bits;
 }

@@ -44,7 +44,7 @@ class TextRuns {
   }
 
   /// Whether every run of `record` is plain, told at once for the whole record, sixty-four bytes at
-  /// a time: its texts hold no NUL, 80 or FF, and every row of bytes from 81 up in a text is of
+  /// a time: its texts hold no NUL, 7F, 80 or FF, and every row of bytes from 81 up in a text is of
   /// pairs that begin with it and end within it. Where it is false, the runs are asked one by one;
   /// a text of other pairs (a second byte below 81, or 80) is then found plain there. Texts that
   /// overlap are never told plain at once.
