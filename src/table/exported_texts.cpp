@@ -7,6 +7,7 @@
 #include <string>
 
 #include "table/eight_bytes.h"
+#include "table/sixty_four_bytes.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -42,8 +43,7 @@ std::size_t end_of(const Fields& fields) {
 
 bool is_digit(char byte) { return byte >= '0' && byte <= '9'; }
 
-constexpr std::size_t kStretch = 64;
-constexpr std::size_t kBytesAtOnce = 16;
+constexpr std::size_t kStretch = kSixtyFour;
 
 /// Whether a figure of `field` is looked at in stretches, with the others of its kind: one of
 /// digits of at most 16 bytes, or with decimals of at most 18, whose value a number holds exactly
@@ -75,30 +75,12 @@ FigureBits figure_bits_at(const char* data, std::size_t at, std::size_t size, bo
     const __m128i lowest_lifted_digit = _mm_set1_epi8(0x7F - '9' + '0' - 1);
     const __m128i blank = _mm_set1_epi8(' ');
     const __m128i point = _mm_set1_epi8('.');
-    // The bytes from `from` up to `at + block` lie before the stretch, where the record ends.
-    const auto look_at = [&](std::size_t block, std::size_t from) {
-      const std::size_t skipped = at + block - from;
-      const auto bits_of = [&](__m128i found) {
-        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(found)) >>
-                                          skipped)
-               << block;
-      };
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
-      bits.digits |=
-          bits_of(_mm_cmpgt_epi8(_mm_add_epi8(bytes, digit_lifted), lowest_lifted_digit));
-      bits.blanks |= bits_of(_mm_cmpeq_epi8(bytes, blank));
-      if (with_points) bits.points |= bits_of(_mm_cmpeq_epi8(bytes, point));
-    };
-    if (at + kStretch <= size) {
-      look_at(0, at);
-      look_at(kBytesAtOnce, at + kBytesAtOnce);
-      look_at(2 * kBytesAtOnce, at + 2 * kBytesAtOnce);
-      look_at(3 * kBytesAtOnce, at + 3 * kBytesAtOnce);
-    } else {
-      for (std::size_t block = 0; at + block < size; block += kBytesAtOnce) {
-        look_at(block, std::min(at + block, size - kBytesAtOnce));
-      }
-    }
+    look_at_sixty_four(data, at, size, [&](__m128i bytes, std::size_t skipped, std::size_t block) {
+      bits.digits |= bits_of(_mm_cmpgt_epi8(_mm_add_epi8(bytes, digit_lifted), lowest_lifted_digit),
+                             skipped, block);
+      bits.blanks |= bits_of(_mm_cmpeq_epi8(bytes, blank), skipped, block);
+      if (with_points) bits.points |= bits_of(_mm_cmpeq_epi8(bytes, point), skipped, block);
+    });
     return bits;
   }
 #endif

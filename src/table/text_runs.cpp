@@ -4,6 +4,8 @@
 #include <array>
 #include <bit>
 
+#include "table/sixty_four_bytes.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -11,8 +13,7 @@
 namespace vemo {
 namespace {
 
-constexpr std::size_t kChunk = 64;
-constexpr std::size_t kBytesAtOnce = 16;
+constexpr std::size_t kChunk = kSixtyFour;
 
 /// Of the sixty-four bytes of `data` from `at`, those within `size`: which are from 80 up, and
 /// which are NUL, 7F, 80 or FF, one bit each.
@@ -29,29 +30,11 @@ SixtyFour sixty_four_at(const char* data, std::size_t at, std::size_t size) {
     const __m128i one = _mm_set1_epi8(1);
     const __m128i seven_bits = _mm_set1_epi8(0x7F);
     const __m128i two = _mm_set1_epi8(2);
-    // The bytes from `from` up to `at + block` lie before the chunk, where the record ends.
-    const auto look_at = [&](std::size_t block, std::size_t from) {
-      const std::size_t skipped = at + block - from;
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
-      const __m128i unfit =
-          _mm_cmpgt_epi8(two, _mm_and_si128(_mm_add_epi8(bytes, one), seven_bits));
-      bits.high |=
-          static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(bytes)) >> skipped)
-          << block;
-      bits.unfit |=
-          static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(unfit)) >> skipped)
-          << block;
-    };
-    if (at + kChunk <= size) {
-      look_at(0, at);
-      look_at(kBytesAtOnce, at + kBytesAtOnce);
-      look_at(2 * kBytesAtOnce, at + 2 * kBytesAtOnce);
-      look_at(3 * kBytesAtOnce, at + 3 * kBytesAtOnce);
-    } else {
-      for (std::size_t block = 0; at + block < size; block += kBytesAtOnce) {
-        look_at(block, std::min(at + block, size - kBytesAtOnce));
-      }
-    }
+    look_at_sixty_four(data, at, size, [&](__m128i bytes, std::size_t skipped, std::size_t block) {
+      bits.high |= bits_of(bytes, skipped, block);
+      bits.unfit |= bits_of(
+          _mm_cmpgt_epi8(two, _mm_and_si128(_mm_add_epi8(bytes, one), seven_bits)), skipped, block);
+    });
     return bits;
   }
 #endif
