@@ -181,6 +181,7 @@ bool ExportedTexts::plain_figures(std::string_view record) const {
   }
   return true;
 }
+
 std::string ExportedTexts::place_of(Record record, std::size_t number, const Field& field) const {
   // A unit without a code is named by its place in the file.
   return unit_ && !record.text(*unit_).blank()
