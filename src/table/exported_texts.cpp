@@ -3,9 +3,11 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
 
 #include "table/eight_bytes.h"
+#include "table/sixty_four_bytes.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -41,27 +43,54 @@ std::size_t end_of(const Fields& fields) {
 
 bool is_digit(char byte) { return byte >= '0' && byte <= '9'; }
 
-constexpr std::uint8_t kYes = 0xFF;
-constexpr std::size_t kBlock = 16;
+constexpr std::size_t kStretch = kSixtyFour;
 
-/// Whether a figure of `field` is looked at in blocks, with the others of its kind: one of digits
-/// of at most 16 bytes, or with decimals of at most 18, whose value a number holds exactly and
-/// which, as this program writes it, always fits its field again.
-bool looked_at_in_blocks(const Field& field, std::size_t record_size) {
-#if defined(__SSE2__)
+/// Whether a figure of `field` is looked at in stretches, with the others of its kind: one of
+/// digits of at most 16 bytes, or with decimals of at most 18, whose value a number holds exactly
+/// and which, as this program writes it, always fits its field again.
+bool looked_at_in_stretches(const Field& field) {
   constexpr std::size_t kLongestWhole = 16;
   constexpr std::size_t kLongestWithDecimals = 18;
-  if ((field.type != 'N' && field.type != 'F') || record_size <= kBlock || field.decimals < 0) {
-    return false;
-  }
+  if ((field.type != 'N' && field.type != 'F') || field.decimals < 0) return false;
   const auto decimals = static_cast<std::size_t>(field.decimals);
   return decimals == 0 ? field.width <= kLongestWhole
                        : field.width <= kLongestWithDecimals && field.width >= decimals + 2;
-#else
-  static_cast<void>(field);
-  static_cast<void>(record_size);
-  return false;
+}
+
+/// Which of the sixty-four bytes of `data` from `at`, those within `size`, are digits, blanks and
+/// points, one bit each.
+struct FigureBits {
+  std::uint64_t digits = 0;
+  std::uint64_t blanks = 0;
+  std::uint64_t points = 0;
+};
+
+/// Points are looked for only `with_points`.
+FigureBits figure_bits_at(const char* data, std::size_t at, std::size_t size, bool with_points) {
+  FigureBits bits;
+#if defined(__SSE2__)
+  if (size >= kBytesAtOnce) {
+    // A digit, moved up by 46 (hex), is the only byte that then lies above 75 as a signed byte.
+    const __m128i digit_lifted = _mm_set1_epi8(0x7F - '9');
+    const __m128i lowest_lifted_digit = _mm_set1_epi8(0x7F - '9' + '0' - 1);
+    const __m128i blank = _mm_set1_epi8(' ');
+    const __m128i point = _mm_set1_epi8('.');
+    look_at_sixty_four(data, at, size, [&](__m128i bytes, std::size_t skipped, std::size_t block) {
+      bits.digits |= bits_of(_mm_cmpgt_epi8(_mm_add_epi8(bytes, digit_lifted), lowest_lifted_digit),
+                             skipped, block);
+      bits.blanks |= bits_of(_mm_cmpeq_epi8(bytes, blank), skipped, block);
+      if (with_points) bits.points |= bits_of(_mm_cmpeq_epi8(bytes, point), skipped, block);
+    });
+    return bits;
+  }
 #endif
+  for (std::size_t offset = at; offset < std::min(at + kStretch, size); ++offset) {
+    const std::uint64_t bit = 1ULL << (offset - at);
+    if (is_digit(data[offset])) bits.digits |= bit;
+    if (data[offset] == ' ') bits.blanks |= bit;
+    if (with_points && data[offset] == '.') bits.points |= bit;
+  }
+  return bits;
 }
 
 /// Blanks, perhaps a minus, digits, the point and `decimals` digits: a figure as this program
@@ -94,14 +123,7 @@ bool names_field(std::string_view list, std::string_view name) {
 }
 
 ExportedTexts::ExportedTexts(const Fields& fields, std::string_view codes, std::string_view refused)
-    : fields_(fields),
-      refused_(refused),
-      texts_(texts_of(fields), end_of(fields)),
-      figure_bytes_(end_of(fields)),
-      first_bytes_(end_of(fields)),
-      points_(end_of(fields)),
-      decimals_(end_of(fields)) {
-  const std::size_t record_size = end_of(fields);
+    : fields_(fields), refused_(refused), texts_(texts_of(fields), end_of(fields)) {
   codes_.reserve(fields.size());
   for (std::size_t index = 0; index < fields.size(); ++index) {
     const Field& field = fields[index];
@@ -110,72 +132,54 @@ ExportedTexts::ExportedTexts(const Fields& fields, std::string_view codes, std::
     if (code && !unit_) unit_ = field;
     if (field.type == 'C' || field.width == 0) continue;
     all_others_.push_back(index);
-    if (!looked_at_in_blocks(field, record_size)) {
+    if (!looked_at_in_stretches(field)) {
       others_.push_back(index);
       continue;
     }
-    const auto from = [](std::vector<std::uint8_t>& bytes, std::size_t at) {
-      return bytes.begin() + static_cast<std::ptrdiff_t>(at);
+    const auto stretch_at = [&](std::size_t offset) -> FigureStretch& {
+      const std::size_t start = offset / kStretch * kStretch;
+      const auto found =
+          std::find_if(stretches_.begin(), stretches_.end(),
+                       [&](const FigureStretch& each) { return each.start == start; });
+      if (found != stretches_.end()) return *found;
+      return stretches_.emplace_back(FigureStretch{.start = start});
     };
-    std::fill_n(from(figure_bytes_, field.offset), field.width, kYes);
-    first_bytes_[field.offset] = kYes;
-    if (field.decimals > 0) {
-      const std::size_t point = field.offset + field.width - field.decimals - 1;
-      points_[point] = kYes;
-      std::fill_n(from(decimals_, point + 1), field.decimals, kYes);
+    const auto mark = [&](std::uint64_t FigureStretch::*bits, std::size_t offset) {
+      stretch_at(offset).*bits |= 1ULL << (offset % kStretch);
+    };
+    const std::size_t point = field.decimals > 0 ? field.offset + field.width - field.decimals - 1
+                                                 : field.offset + field.width;
+    mark(&FigureStretch::firsts, field.offset);
+    for (std::size_t offset = field.offset; offset < field.offset + field.width; ++offset) {
+      mark(&FigureStretch::figures, offset);
+      if (offset == point) mark(&FigureStretch::points, offset);
+      if (offset > point) mark(&FigureStretch::decimals, offset);
     }
   }
-  // Blocks over every run of such figures; the last of a run ends with it, and the record's flag
-  // comes before any, so that the byte before a block is always there.
-  for (std::size_t at = 1; at < record_size;) {
-    if (figure_bytes_[at] == 0) {
-      ++at;
-      continue;
-    }
-    std::size_t end = at;
-    while (end < record_size && figure_bytes_[end] != 0) ++end;
-    for (; at < end; at += kBlock) blocks_.push_back(std::min(at, record_size - kBlock));
-    at = end;
+  std::sort(stretches_.begin(), stretches_.end(),
+            [](const FigureStretch& a, const FigureStretch& b) { return a.start < b.start; });
+  for (std::size_t at = 1; at < stretches_.size(); ++at) {
+    stretches_[at].follows = stretches_[at - 1].start + kStretch == stretches_[at].start;
   }
 }
 
 bool ExportedTexts::plain_figures(std::string_view record) const {
-#if defined(__SSE2__)
-  const auto load = [](const void* bytes) {
-    return _mm_loadu_si128(static_cast<const __m128i*>(bytes));
-  };
-  const __m128i below_zero = _mm_set1_epi8('0' - 1);
-  const __m128i above_nine = _mm_set1_epi8('9' + 1);
-  const auto digits = [&](__m128i block) {
-    return _mm_and_si128(_mm_cmpgt_epi8(block, below_zero), _mm_cmplt_epi8(block, above_nine));
-  };
-  __m128i faults = _mm_setzero_si128();
-  for (const std::size_t start : blocks_) {
-    const __m128i block = load(record.data() + start);
-    const __m128i digit = digits(block);
-    const __m128i digit_before = digits(load(record.data() + start - 1));
-    const __m128i blank = _mm_cmpeq_epi8(block, _mm_set1_epi8(' '));
-    const __m128i point = _mm_cmpeq_epi8(block, _mm_set1_epi8('.'));
-    const __m128i figure = load(&figure_bytes_[start]);
-    const __m128i first = load(&first_bytes_[start]);
-    const __m128i point_here = load(&points_[start]);
-    const __m128i decimal = load(&decimals_[start]);
+  // Whether the last byte before this stretch was a digit.
+  std::uint64_t digit_before = 0;
+  for (const FigureStretch& stretch : stretches_) {
+    const FigureBits bits =
+        figure_bits_at(record.data(), stretch.start, record.size(), stretch.points != 0);
+    const std::uint64_t after_digit = bits.digits << 1U | (stretch.follows ? digit_before : 0);
+    digit_before = bits.digits >> (kStretch - 1);
     // A byte that is no digit, no blank and no point in its place; a blank behind a digit of its
     // own figure; a place of the point without a point behind a digit; a decimal that is no digit.
-    const __m128i other = _mm_andnot_si128(
-        _mm_or_si128(digit, _mm_or_si128(blank, _mm_and_si128(point, point_here))), figure);
-    const __m128i blank_behind_digit =
-        _mm_andnot_si128(first, _mm_and_si128(figure, _mm_and_si128(blank, digit_before)));
-    const __m128i bad_point = _mm_andnot_si128(_mm_and_si128(point, digit_before), point_here);
-    const __m128i bad_decimal = _mm_andnot_si128(digit, decimal);
-    faults = _mm_or_si128(faults, _mm_or_si128(_mm_or_si128(other, blank_behind_digit),
-                                               _mm_or_si128(bad_point, bad_decimal)));
+    const std::uint64_t faults =
+        (stretch.figures & ~(bits.digits | bits.blanks | (bits.points & stretch.points))) |
+        (stretch.figures & ~stretch.firsts & bits.blanks & after_digit) |
+        (stretch.points & ~(bits.points & after_digit)) | (stretch.decimals & ~bits.digits);
+    if (faults != 0) return false;
   }
-  return _mm_movemask_epi8(faults) == 0;
-#else
-  static_cast<void>(record);
-  return blocks_.empty();
-#endif
+  return true;
 }
 
 std::string ExportedTexts::place_of(Record record, std::size_t number, const Field& field) const {
@@ -234,7 +238,9 @@ void ExportedTexts::check_other_value(Record record, std::size_t number, std::si
 
 void ExportedTexts::check_table_record(Record record, std::size_t number) const {
   const std::string_view bytes = record.bytes();
-  for (const TextRuns::Run& run : texts_.runs()) {
+  // Most records are plain throughout, which one look at the whole record tells.
+  for (const TextRuns::Run& run :
+       texts_.all_plain(bytes) ? std::span<const TextRuns::Run>() : std::span(texts_.runs())) {
     if (texts_.plain(bytes, run)) continue;
     for (std::size_t text = run.first; text <= run.last; ++text) {
       const std::size_t index = texts_.id(text);

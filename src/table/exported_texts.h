@@ -59,14 +59,19 @@ class ExportedTexts {
   std::optional<Field> unit_;
   TextRuns texts_;
   /// Figures as this program writes them are blanks and digits, perhaps a point and decimals:
-  /// those of such a kind and width are looked at sixteen bytes at a time, from each of `blocks_`.
-  /// For each byte of a record: whether it is one of such a figure, its first, the place of its
-  /// point, or one of its decimals (FF or 0).
-  std::vector<std::size_t> blocks_;
-  std::vector<std::uint8_t> figure_bytes_;
-  std::vector<std::uint8_t> first_bytes_;
-  std::vector<std::uint8_t> points_;
-  std::vector<std::uint8_t> decimals_;
+  /// those of such a kind and width are looked at sixty-four bytes at a time. For each byte of
+  /// such a stretch: whether it is one of such a figure, its first, the place of its point, or one
+  /// of its decimals.
+  struct FigureStretch {
+    std::size_t start = 0;
+    std::uint64_t figures = 0;
+    std::uint64_t firsts = 0;
+    std::uint64_t points = 0;
+    std::uint64_t decimals = 0;
+    /// Whether the stretch comes right after the one before it.
+    bool follows = false;
+  };
+  std::vector<FigureStretch> stretches_;
   /// The fields, by index, that hold no text, but those figures.
   std::vector<std::size_t> others_;
   /// All fields that hold no text, by index, which are looked at one by one where one of those
