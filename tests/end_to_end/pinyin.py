@@ -32,6 +32,9 @@ REGISTRATION_SLOT = (8 + 17 * 8, 8 + 2 * 16 + 8)
 CJK = re.compile(r"[\u4e00-\u9fff]+")
 # A syllable of pinyin has one run of vowels.
 VOWELS = re.compile(r"[aeiouv]+")
+# Longer than the rest of a save once its record is on the disk: a flush of the slow disk and the
+# next form drawn.
+SAVE_ENDS_SECONDS = 0.5
 
 
 def at_typing_pace(*keys):
@@ -214,6 +217,15 @@ def settled(find, holds, seconds=5):
     return found
 
 
+def open_new_unit(units, code):
+    """Types a new unit's code and waits until its form is ready for the name. The record is seen
+    on the disk before the program has ended the save's last flush, and the keys typed until then
+    come in plain, as for a clerk who types ahead."""
+    at_typing_pace(*code, "Return")
+    wait_for("the unit to be saved", lambda: record(units, code, "b02") is not None)
+    time.sleep(SAVE_ENDS_SECONDS)
+
+
 def typing_cases(input_method):
     """Ways of typing a name into a slot that is ready for it, and the registration number after
     it: what each must store. The Unicode entry comes first, so that one that the input method went
@@ -234,8 +246,7 @@ def type_into_ready_slots(units, cases, first_code):
     spoilt = []
     for number, (what, keys, name, (registration_keys, registered)) in enumerate(cases):
         code = str(first_code + number)
-        at_typing_pace(*code, "Return")
-        wait_for("the unit to be saved", lambda: record(units, code, "b02") is not None)
+        open_new_unit(units, code)
         at_typing_pace(*keys, "Return", *registration_keys, "Next", "y")
         wait_for(f"the name of {what} to be stored", lambda: record(units, code, "b02") != ("",))
         stored = settled(lambda: record(units, code, "b02 no"), lambda found: registered(found[1]))
@@ -251,8 +262,7 @@ def stopped_input_method(units, group):
     plain, and once it goes on, nothing of it lands late elsewhere."""
     spoilt = []
     code = "110108400"
-    at_typing_pace(*code, "Return")
-    wait_for("the unit to be saved", lambda: record(units, code, "b02") is not None)
+    open_new_unit(units, code)
     os.killpg(group, signal.SIGSTOP)
     try:
         # The digit would choose a word, and is never handed back.
@@ -280,9 +290,7 @@ def stopped_input_method(units, group):
     ):
         later = f"11010840{number + 2}"
         time.sleep(pause)
-        at_typing_pace(*later, "Return")
-        wait_for("the unit to be saved", lambda: record(units, later, "b02") is not None)
-        time.sleep(0.5)
+        open_new_unit(units, later)
         subprocess.run(["xdotool", "key", "--delay", str(milliseconds), *keys], check=True)
         at_typing_pace("Return", "7", "8", "9", "Next", "y")
         wait_for("the unit after", lambda: record(units, later, "no") == ("789",))
@@ -337,8 +345,7 @@ def switched_off_at_once(units, input_method):
     spoilt = []
     for number in range(3):
         code = f"11010870{number}"
-        at_typing_pace(*code, "Return")
-        wait_for("the unit to be saved", lambda: record(units, code, "b02") is not None)
+        open_new_unit(units, code)
         # Off, and for the later units on again and off.
         switches = [SWITCH[input_method]] * (1 if number == 0 else 2)
         at_typing_pace(*switches, *"shanghai", "Return", *"123", "Next", "y")
