@@ -530,6 +530,32 @@ TEST_F(Tables, OrdersAndLookUpsKeepEqualKeysInStoredOrder) {
   EXPECT_FALSE(Lookup(table, "code").contains(""));
 }
 
+TEST_F(Tables, ALongOrderIsTheOneThatComparingTheKeysGives) {
+  // Enough records to be ordered a byte at a time, many keys alike, Chinese, blank and with
+  // blanks before them.
+  const std::array<const char*, 6> codes = {"b", "a", " b", "甲", "", "乙"};
+  const std::array<const char*, 4> names = {"1", "统计", "1 1", "z"};
+  std::mt19937 dice(7);
+  std::vector<std::array<const char*, 3>> rows;
+  for (int row = 0; row < 1000; ++row) {
+    rows.push_back({codes[dice() % codes.size()], names[dice() % names.size()], "0"});
+  }
+  const Table table = make(rows);
+  const auto positions = [](const Records& records) {
+    std::vector<std::size_t> found;
+    for (const Record record : records) found.push_back(record.position());
+    return found;
+  };
+  for (const std::string_view key : {"code", "code name", "name code"}) {
+    SCOPED_TRACE(key);
+    Records compared = table.records();
+    std::stable_sort(compared.begin(), compared.end(), [&](Record a, Record b) {
+      return key_of(a, table.fields(key)) < key_of(b, table.fields(key));
+    });
+    EXPECT_EQ(positions(sorted(table, key)), positions(compared));
+  }
+}
+
 TEST_F(Tables, ATotalHasARecordForEachRunOfAdjacentKeys) {
   const Table table =
       make({{"a", "1", "0.1"}, {"a", "2", "0.2"}, {"b", "3", "5"}, {"a", "4", "7"}});
