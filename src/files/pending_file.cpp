@@ -50,8 +50,19 @@ PendingFile::PendingFile(const Folder& folder, std::string_view file, Durability
       output_(files_.create_beside(target_)) {}
 
 void PendingFile::append(std::string_view bytes) {
-  buffer_ += bytes;
-  if (buffer_.size() >= kBufferSize) drain();
+  if (bytes.size() < kBufferSize) {
+    buffer_ += bytes;
+    if (buffer_.size() >= kBufferSize) drain();
+    return;
+  }
+  drain();
+  // In pieces that end where the batches end, so that the medium begins on each as before.
+  while (!bytes.empty()) {
+    const std::size_t piece =
+        std::min<std::uint64_t>(bytes.size(), kBatchSize - written_ % kBatchSize);
+    put(bytes.substr(0, piece));
+    bytes.remove_prefix(piece);
+  }
 }
 
 void PendingFile::overwrite(std::uint64_t offset, std::string_view bytes) {
@@ -61,11 +72,15 @@ void PendingFile::overwrite(std::uint64_t offset, std::string_view bytes) {
 
 void PendingFile::drain() {
   if (buffer_.empty()) return;
-  output_->write(written_, buffer_);
-  const bool new_batch = written_ / kBatchSize != (written_ + buffer_.size()) / kBatchSize;
-  if (new_batch && durability_ == Durability::kFlushed) output_->begin_flush();
-  written_ += buffer_.size();
+  put(buffer_);
   buffer_.clear();
+}
+
+void PendingFile::put(std::string_view bytes) {
+  output_->write(written_, bytes);
+  const bool new_batch = written_ / kBatchSize != (written_ + bytes.size()) / kBatchSize;
+  if (new_batch && durability_ == Durability::kFlushed) output_->begin_flush();
+  written_ += bytes.size();
 }
 
 void PendingFile::finish() {

@@ -26,6 +26,7 @@ class PendingFile {
   PendingFile& operator=(const PendingFile&) = delete;
   ~PendingFile() = default;
 
+  /// Much at once is written from where it lies, without a copy.
   void append(std::string_view bytes);
   /// Changes bytes that were appended before.
   void overwrite(std::uint64_t offset, std::string_view bytes);
@@ -39,6 +40,8 @@ class PendingFile {
 
  private:
   void drain();
+  /// Writes `bytes` after what was written, and has the medium begin on each whole batch.
+  void put(std::string_view bytes);
 
   FileSystem& files_;
   Path target_;

@@ -625,6 +625,9 @@ class PosixOutputFile final : public OutputFile {
       const ssize_t written =
           ::pwrite(file_->get(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
       if (written < 0 && errno == EINTR) continue;
+      // Bytes written from where a file lies mapped fail so when that file lost pages, which is
+      // the loss to tell.
+      if (written < 0 && errno == EFAULT) check_reads_whole();
       if (written < 0) fail("写入", shown_);
       bytes.remove_prefix(static_cast<std::size_t>(written));
       offset += static_cast<std::uint64_t>(written);

@@ -28,6 +28,7 @@ void TableWriter::add(Record record) {
 }
 
 void TableWriter::add(const Records& records, const RecordEdit& edit) {
+  if (!edit) return add_runs(records);
   RecordBuffer edited(schema_);
   for_each_record(records, [&](Record record) {
     if (edit) {
@@ -36,6 +37,28 @@ void TableWriter::add(const Records& records, const RecordEdit& edit) {
     }
     add(edit ? edited.view() : record);
   });
+}
+
+void TableWriter::add_runs(const Records& records) {
+  const auto live = [](std::string_view bytes) { return !bytes.empty() && bytes.front() == ' '; };
+  for (std::size_t first = 0; first < records.size();) {
+    const std::string_view start = records[first].bytes();
+    if (!live(start)) {
+      add(records[first++]);
+      continue;
+    }
+    std::size_t end = first + 1;
+    std::size_t length = start.size();
+    while (end < records.size()) {
+      const std::string_view next = records[end].bytes();
+      if (next.data() != start.data() + length || next.size() != start.size() || !live(next)) break;
+      length += next.size();
+      ++end;
+    }
+    file_.append(std::string_view(start.data(), length));
+    size_ += end - first;
+    first = end;
+  }
 }
 
 void TableWriter::add_as_stored(Record record) {

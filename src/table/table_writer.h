@@ -48,6 +48,10 @@ class TableWriter {
   Table commit();
 
  private:
+  /// Adds `records` as live ones; a run of live records that lie one after another, as those of
+  /// one table do, goes to the file in one piece.
+  void add_runs(const Records& records);
+
   Folder folder_;
   std::string name_;
   Schema schema_;

@@ -235,6 +235,20 @@ TEST_F(Files, AFileCutShortUnderItsReaderIsAFailureOfTheReadAndNothingMadeOfItIs
   }
 }
 
+TEST_F(Files, AFileCutShortWhileItsBytesAreWrittenFromWhereTheyLieIsAFailureOfTheRead) {
+  // Large enough to go to the new file from the mapping, without a copy in between.
+  const std::size_t size = std::size_t{1} << 20;
+  write_file(folder, "t.dbf", std::string(size, 'x'));
+  write_file(folder, "copy.dbf", "old");
+  ReadScope reads;
+  const std::shared_ptr<const FileContents> contents = folder.read("t.dbf");
+  std::filesystem::resize_file(folder.locate("t.dbf"), 4096 + 10);
+  EXPECT_EQ(error_of([&] { write_file(folder, "copy.dbf", contents->bytes()); }),
+            failure("读取", "t.dbf", "读取时文件变短了，可能另一程序正在改写或替换它"));
+  EXPECT_EQ(bytes_of("copy.dbf"), "old");
+  reads.told();
+}
+
 TEST_F(Files, AFileRewrittenOrReplacedUnderItsReaderIsAFailureOfTheRead) {
   const auto rewrite = [&](const Path& file, std::string_view bytes) {
     std::ofstream(file, std::ios::binary | std::ios::in | std::ios::out) << bytes;
