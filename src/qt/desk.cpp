@@ -62,7 +62,12 @@ void Desk::typed(const TypedKey& key) {
   QWidget* focus = QApplication::focusWidget();
   const bool takes_words = focus != nullptr && focus->testAttribute(Qt::WA_InputMethodEnabled) &&
                            focus->inputMethodQuery(Qt::ImEnabled).toBool();
-  to_input_method_ = input_method_gate_.typed(key, takes_words, !keys_.empty(), now());
+  // Releases that the input method handed back may still wait; they type nothing, and a key
+  // kept from the input method for them would make it hand over its word as letters.
+  const bool presses_wait = std::any_of(keys_.begin(), keys_.end(), [](const auto& waiting) {
+    return waiting->type() == QEvent::KeyPress;
+  });
+  to_input_method_ = input_method_gate_.typed(key, takes_words, presses_wait, now());
   // Qt remembers whether the slot takes an input method from when it got the keyboard, and input
   // methods ask Qt: it learns the answer for this key before they see it.
   QGuiApplication::inputMethod()->update(Qt::ImEnabled);

@@ -50,7 +50,8 @@ struct InputMethodText {
 /// it, and is told what reaches the windows, so that keys and text reach the slots in the order
 /// they were typed:
 ///
-/// - A key that leaves a slot, and every key typed while others wait, comes in as a plain key.
+/// - A key that leaves a slot, and every key typed while presses of others wait, comes in as a
+///   plain key.
 /// - Modifiers and keys held with Control or Alt always go to the input method when the slot
 ///   takes one, also while it is given up, so that its switching on and off stays in step with
 ///   the keys.
@@ -76,8 +77,8 @@ class InputMethodGate {
   static constexpr std::int64_t kAnswerMilliseconds = 4000;
 
   /// Whether the input method may take `key`, handed over at `now`. `takes_words` tells whether
-  /// the slot with the keyboard takes an input method, and `keys_waiting` whether keys wait in
-  /// the desk's queue.
+  /// the slot with the keyboard takes an input method, and `keys_waiting` whether key presses
+  /// wait in the desk's queue.
   bool typed(const TypedKey& key, bool takes_words, bool keys_waiting, std::int64_t now);
 
   /// A key with `code` and `time` has reached the windows: one that was kept from the input

@@ -14,6 +14,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 from pathlib import Path
 
@@ -34,7 +35,7 @@ CJK = re.compile(r"[\u4e00-\u9fff]+")
 VOWELS = re.compile(r"[aeiouv]+")
 # Longer than the rest of a save once its record is on the disk: a flush of the slow disk and the
 # next form drawn.
-SAVE_ENDS_SECONDS = 0.5
+SAVE_ENDS_SECONDS = float(os.environ.get("PINYIN_SAVE_ENDS_SECONDS", "0.5"))
 
 
 def at_typing_pace(*keys):
@@ -302,6 +303,29 @@ def stopped_input_method(units, group):
     return spoilt
 
 
+def answered_late(units, group):
+    """An input method that answers a run of keys late, in one burst, still takes the keys typed
+    while the burst comes in: the name is the word, with no letters handed over on the way."""
+    spoilt = []
+    for number in range(3):
+        code = f"11010880{number}"
+        open_new_unit(units, code)
+        os.killpg(group, signal.SIGSTOP)
+        going_on = threading.Timer(0.3, os.killpg, (group, signal.SIGCONT))
+        going_on.start()
+        try:
+            at_typing_pace(*"shanghai", "space", "Return", *"123", "Next", "y")
+        finally:
+            going_on.join()
+        wait_for("the registration number", lambda: record(units, code, "no") == ("123",))
+        stored = record(units, code, "b02")
+        if os.environ.get("PINYIN_VERBOSE"):
+            print(f"{code}: {stored} typed while the input method answered late")
+        if stored != ("上海",):
+            spoilt.append(f"{code}: {stored} stored for shanghai answered late")
+    return spoilt
+
+
 def input_method_killed(units, group):
     """An input method killed in the middle of a word: what it showed comes first, and the keys
     typed after it follow, in order."""
@@ -475,6 +499,7 @@ def enter_units(office, home, input_method, group):
         case = {"stream": lambda: typed_ahead_with_words_shown(units, input_method),
                 "stopped": lambda: stopped_input_method(units, group),
                 "killed": lambda: input_method_killed(units, group),
+                "late": lambda: answered_late(units, group),
                 "ready": lambda: type_into_ready_slots(units, typing_cases(input_method), 110108300),
                 "order": lambda: switched_off_at_once(units, input_method)}[only]
         spoilt = case()
@@ -508,6 +533,7 @@ def enter_units(office, home, input_method, group):
     # Again, now that the input method has run a while.
     spoilt += type_into_ready_slots(units, typing_cases(input_method), 110108310)
     spoilt += stopped_input_method(units, group)
+    spoilt += answered_late(units, group)
     end_screen()
     folder_named_in_chinese(home)
     if input_method == "fcitx":
