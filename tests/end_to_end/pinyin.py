@@ -8,6 +8,7 @@ clerk sees and can correct; but nothing may land in another slot or come twice. 
 with a library that makes each flush to the disk as slow as on an office PC.
 """
 
+import contextlib
 import os
 import re
 import signal
@@ -303,27 +304,40 @@ def stopped_input_method(units, group):
     return spoilt
 
 
+def names_typed(units, first_code, keys_of, word, how, around=contextlib.nullcontext):
+    """Three new units, each named by `keys_of(number)` typed `around` something, and registered as
+    123: what was stored of the names that did not come out as `word`."""
+    spoilt = []
+    for number in range(3):
+        code = str(first_code + number)
+        open_new_unit(units, code)
+        with around():
+            at_typing_pace(*keys_of(number), "Return", *"123", "Next", "y")
+        wait_for("the registration number", lambda: record(units, code, "no") == ("123",))
+        stored = record(units, code, "b02")
+        if os.environ.get("PINYIN_VERBOSE"):
+            print(f"{code}: {stored} typed {how}")
+        if stored != (word,):
+            spoilt.append(f"{code}: {stored} stored for {word} typed {how}")
+    return spoilt
+
+
 def answered_late(units, group):
     """An input method that answers a run of keys late, in one burst, still takes the keys typed
     while the burst comes in: the name is the word, with no letters handed over on the way."""
-    spoilt = []
-    for number in range(3):
-        code = f"11010880{number}"
-        open_new_unit(units, code)
+
+    @contextlib.contextmanager
+    def stopped_a_while():
         os.killpg(group, signal.SIGSTOP)
         going_on = threading.Timer(0.3, os.killpg, (group, signal.SIGCONT))
         going_on.start()
         try:
-            at_typing_pace(*"shanghai", "space", "Return", *"123", "Next", "y")
+            yield
         finally:
             going_on.join()
-        wait_for("the registration number", lambda: record(units, code, "no") == ("123",))
-        stored = record(units, code, "b02")
-        if os.environ.get("PINYIN_VERBOSE"):
-            print(f"{code}: {stored} typed while the input method answered late")
-        if stored != ("上海",):
-            spoilt.append(f"{code}: {stored} stored for shanghai answered late")
-    return spoilt
+
+    return names_typed(units, 110108800, lambda number: [*"shanghai", "space"], "上海",
+                       "while the input method answered late", stopped_a_while)
 
 
 def input_method_killed(units, group):
@@ -366,20 +380,13 @@ def folder_named_in_chinese(home):
 
 def switched_off_at_once(units, input_method):
     """Letters typed at once after the input method is switched off keep their order."""
-    spoilt = []
-    for number in range(3):
-        code = f"11010870{number}"
-        open_new_unit(units, code)
+
+    def keys(number):
         # Off, and for the later units on again and off.
-        switches = [SWITCH[input_method]] * (1 if number == 0 else 2)
-        at_typing_pace(*switches, *"shanghai", "Return", *"123", "Next", "y")
-        wait_for("the registration number", lambda: record(units, code, "no") == ("123",))
-        stored = record(units, code, "b02")
-        if os.environ.get("PINYIN_VERBOSE"):
-            print(f"{code}: {stored} typed just after the input method was switched off")
-        if stored != ("shanghai",):
-            spoilt.append(f"{code}: {stored} stored for shanghai with the input method off")
-    return spoilt
+        return [SWITCH[input_method]] * (1 if number == 0 else 2) + [*"shanghai"]
+
+    return names_typed(units, 110108700, keys, "shanghai",
+                       "just after the input method was switched off")
 
 
 def unit_code(run):
