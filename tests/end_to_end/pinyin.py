@@ -220,9 +220,9 @@ def settled(find, holds, seconds=5):
 
 
 def open_new_unit(units, code):
-    """Types a new unit's code and waits until its form is ready for the name. The record is seen
-    on the disk before the program has ended the save's last flush, and the keys typed until then
-    come in plain, as for a clerk who types ahead."""
+    """Types a new unit's code and waits until its form is ready for the name. The record can be
+    on the disk before the form is drawn and its name slot has the keyboard, and keys typed before
+    then come in plain, as for a clerk who types ahead."""
     at_typing_pace(*code, "Return")
     wait_for("the unit to be saved", lambda: record(units, code, "b02") is not None)
     time.sleep(SAVE_ENDS_SECONDS)
