@@ -13,7 +13,7 @@
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
 #define VEMO_WITH_AVX2 1
-#define VEMO_AVX2 __attribute__((target("avx2")))
+#define VEMO_AVX2 __attribute__((target("avx2,bmi")))
 #endif
 
 namespace vemo {
@@ -322,19 +322,20 @@ template <typename Bytes>
   const RecordChunks::Chunk* chunk = chunks.data();
   const RecordChunks::Chunk* const end = chunk + chunks.size();
   if (!texts_told) return {false, walk_on<Bytes, false>(chunk, end, record, constants, state)};
-  std::array<char, kChunk> tail;
-  for (; chunk != end; ++chunk) {
-    const Bytes bytes(chunk_data(record, chunk->start, tail));
-    const bool texts = chunk->texts == 0 || texts_plain(bytes, constants, *chunk, state);
-    const bool figures = chunk->figures == 0 || figures_plain(bytes, constants, *chunk, state);
-    if (!texts || !figures) {
-      ++chunk;
-      if (texts) return {walk_on<Bytes, true>(chunk, end, record, constants, state), false};
-      if (figures) return {false, walk_on<Bytes, false>(chunk, end, record, constants, state)};
-      return {false, false};
+  // The chunks that the record holds whole, which are all but the last at most.
+  const RecordChunks::Chunk* whole_end = end;
+  while (whole_end != chunk && (whole_end - 1)->start + kChunk > record.size()) --whole_end;
+  for (; chunk != whole_end; ++chunk) {
+    const Bytes bytes(record.data() + chunk->start);
+    if (chunk->texts != 0 && !texts_plain(bytes, constants, *chunk, state)) {
+      return {false, walk_on<Bytes, false>(chunk, end, record, constants, state)};
+    }
+    if (chunk->figures != 0 && !figures_plain(bytes, constants, *chunk, state)) {
+      return {walk_on<Bytes, true>(chunk + 1, end, record, constants, state), false};
     }
   }
-  return {!state.pair_open, true};
+  const bool texts = walk_on<Bytes, true>(chunk, end, record, constants, state);
+  return {texts, walk_on<Bytes, false>(chunk, end, record, constants, state)};
 }
 
 RecordChunks::Verdict walk_byte_by_byte(const std::vector<RecordChunks::Chunk>& chunks,
@@ -350,7 +351,7 @@ RecordChunks::Verdict walk_sse2(const std::vector<RecordChunks::Chunk>& chunks,
 #endif
 
 #if defined(VEMO_WITH_AVX2)
-__attribute__((target("avx2"), flatten)) RecordChunks::Verdict walk_avx2(
+__attribute__((target("avx2,bmi"), flatten)) RecordChunks::Verdict walk_avx2(
     const std::vector<RecordChunks::Chunk>& chunks, std::string_view record, bool texts_told) {
   return walk<Avx2>(chunks, record, texts_told);
 }
@@ -369,12 +370,14 @@ template <typename Bytes>
 }
 
 #if defined(VEMO_WITH_AVX2)
-__attribute__((target("avx2"), flatten)) ChunkBits avx2_bits(const char* data) {
+__attribute__((target("avx2,bmi"), flatten)) ChunkBits avx2_bits(const char* data) {
   return bits_of<Avx2>(data);
 }
 #endif
 
-std::atomic<ChunkPath> chosen_path{fastest_chunk_path()};
+// Made as the program starts; a look before that takes the byte-by-byte path, to the same answers.
+const ChunkPath fastest_path = fastest_chunk_path();
+std::atomic<ChunkPath> chosen_path{fastest_path};
 
 }  // namespace
 
@@ -382,7 +385,7 @@ ChunkPath fastest_chunk_path() {
 #if defined(VEMO_WITH_AVX2)
   // Also before the processor has been looked at for the program, as for a value made at start.
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) return ChunkPath::kAvx2;
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi")) return ChunkPath::kAvx2;
 #endif
 #if defined(__SSE2__)
   return ChunkPath::kSse2;
@@ -392,13 +395,13 @@ ChunkPath fastest_chunk_path() {
 }
 
 ChunkPath use_chunk_path(ChunkPath path) {
-  const ChunkPath taken = std::min(path, fastest_chunk_path());
+  const ChunkPath taken = std::min(path, fastest_path);
   chosen_path.store(taken, std::memory_order_relaxed);
   return taken;
 }
 
 ChunkBits chunk_bits(ChunkPath path, const char* data, std::size_t at, std::size_t size) {
-  path = std::min(path, fastest_chunk_path());
+  path = std::min(path, fastest_path);
   std::array<char, kChunk> bytes;
   bytes.fill('A');
   std::memcpy(bytes.data(), data + at, std::min(size - std::min(at, size), kChunk));
@@ -481,7 +484,7 @@ RecordChunks::Verdict RecordChunks::look(std::string_view record) const {
 }
 
 RecordChunks::Verdict RecordChunks::look(std::string_view record, ChunkPath path) const {
-  switch (std::min(path, fastest_chunk_path())) {
+  switch (std::min(path, fastest_path)) {
 #if defined(VEMO_WITH_AVX2)
     case ChunkPath::kAvx2:
       return walk_avx2(chunks_, record, texts_told_);
