@@ -30,11 +30,8 @@ class ByteByByte {
 
   explicit ByteByByte(const char* data) : data_(reinterpret_cast<const unsigned char*>(data)) {}
 
-  std::uint64_t high() const {
-    return bits([](unsigned byte) { return byte >= 0x80; });
-  }
-  std::uint64_t unfit(const Constants& /*constants*/) const {
-    return bits([](unsigned byte) { return ((byte + 1) & 0x7F) < 2; });
+  std::uint64_t in_pairs(const Constants& /*constants*/) const {
+    return bits([](unsigned byte) { return byte >= 0x81 && byte <= 0xFE; });
   }
   std::uint64_t not_plain_ascii(const Constants& /*constants*/) const {
     return bits([](unsigned byte) { return byte == 0 || byte >= 0x7F; });
@@ -62,11 +59,12 @@ class ByteByByte {
   const unsigned char* data_;
 };
 
-// 00, 7F, 80 and FF are the bytes that, with one added, are 0 or 1 below bit 7; 01 to 7E those
-// that, with one added, are 2 or more as signed bytes. A digit, moved up by 46 (hex), is the only
-// byte that then lies above 75 as a signed byte.
+// 01 to 7E are the bytes that, with one added, are 2 or more as signed bytes; 81 to FE those that,
+// with one added, are below 0 and above -127. A digit, moved up by 46 (hex), is the only byte that
+// then lies above 75 as a signed byte.
 constexpr char kMovedUp = 0x7F - '9';
 constexpr char kLowestMovedDigit = 0x7F - '9' + '0' - 1;
+constexpr char kBelowMovedPairs = -127;
 
 #if defined(__SSE2__)
 class Sse2 {
@@ -74,7 +72,7 @@ class Sse2 {
   struct Constants {
     __m128i one = _mm_set1_epi8(1);
     __m128i two = _mm_set1_epi8(2);
-    __m128i seven_bits = _mm_set1_epi8(0x7F);
+    __m128i below_moved_pairs = _mm_set1_epi8(kBelowMovedPairs);
     __m128i moved_up = _mm_set1_epi8(kMovedUp);
     __m128i lowest_moved_digit = _mm_set1_epi8(kLowestMovedDigit);
     __m128i blank = _mm_set1_epi8(' ');
@@ -87,13 +85,10 @@ class Sse2 {
     }
   }
 
-  std::uint64_t high() const {
-    return bits([](__m128i bytes) { return bytes; });
-  }
-  std::uint64_t unfit(const Constants& constants) const {
+  std::uint64_t in_pairs(const Constants& constants) const {
     return bits([&](__m128i bytes) {
-      return _mm_cmpgt_epi8(
-          constants.two, _mm_and_si128(_mm_add_epi8(bytes, constants.one), constants.seven_bits));
+      const __m128i moved = _mm_add_epi8(bytes, constants.one);
+      return _mm_and_si128(_mm_cmpgt_epi8(moved, constants.below_moved_pairs), moved);
     });
   }
   std::uint64_t not_plain_ascii(const Constants& constants) const {
@@ -141,7 +136,7 @@ class Avx2 {
     VEMO_AVX2 Constants()
         : one(_mm256_set1_epi8(1)),
           two(_mm256_set1_epi8(2)),
-          seven_bits(_mm256_set1_epi8(0x7F)),
+          below_moved_pairs(_mm256_set1_epi8(kBelowMovedPairs)),
           moved_up(_mm256_set1_epi8(kMovedUp)),
           lowest_moved_digit(_mm256_set1_epi8(kLowestMovedDigit)),
           blank(_mm256_set1_epi8(' ')),
@@ -149,13 +144,13 @@ class Avx2 {
       // Kept in registers for the whole walk, where the compiler would make each anew at every
       // chunk, three instructions each.
       asm(""
-          : "+x"(one), "+x"(two), "+x"(seven_bits), "+x"(moved_up), "+x"(lowest_moved_digit),
+          : "+x"(one), "+x"(two), "+x"(below_moved_pairs), "+x"(moved_up), "+x"(lowest_moved_digit),
             "+x"(blank), "+x"(point));
     }
 
     __m256i one;
     __m256i two;
-    __m256i seven_bits;
+    __m256i below_moved_pairs;
     __m256i moved_up;
     __m256i lowest_moved_digit;
     __m256i blank;
@@ -166,9 +161,8 @@ class Avx2 {
       : low_(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(data))),
         high_(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + kChunk / 2))) {}
 
-  VEMO_AVX2 std::uint64_t high() const { return bits(low_, high_); }
-  VEMO_AVX2 std::uint64_t unfit(const Constants& constants) const {
-    return bits(unfit(low_, constants), unfit(high_, constants));
+  VEMO_AVX2 std::uint64_t in_pairs(const Constants& constants) const {
+    return bits(in_pairs(low_, constants), in_pairs(high_, constants));
   }
   VEMO_AVX2 std::uint64_t not_plain_ascii(const Constants& constants) const {
     return bits(_mm256_cmpgt_epi8(constants.two, _mm256_add_epi8(low_, constants.one)),
@@ -192,9 +186,9 @@ class Avx2 {
            static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high)))
                << (kChunk / 2);
   }
-  VEMO_AVX2 static __m256i unfit(__m256i bytes, const Constants& constants) {
-    return _mm256_cmpgt_epi8(constants.two, _mm256_and_si256(_mm256_add_epi8(bytes, constants.one),
-                                                             constants.seven_bits));
+  VEMO_AVX2 static __m256i in_pairs(__m256i bytes, const Constants& constants) {
+    const __m256i moved = _mm256_add_epi8(bytes, constants.one);
+    return _mm256_and_si256(_mm256_cmpgt_epi8(moved, constants.below_moved_pairs), moved);
   }
   VEMO_AVX2 static __m256i digits(__m256i bytes, const Constants& constants) {
     return _mm256_cmpgt_epi8(_mm256_add_epi8(bytes, constants.moved_up),
@@ -242,9 +236,11 @@ template <typename Bytes>
                                                const RecordChunks::Chunk& chunk, WalkState& state) {
   if (!chunk.texts_follow && state.pair_open) return false;
   // Most stretches of text are ASCII, which one mask tells: a pair left open is then not closed.
-  if ((bytes.not_plain_ascii(constants) & chunk.texts) == 0) return !state.pair_open;
-  if ((bytes.unfit(constants) & chunk.texts) != 0) return false;
-  const std::uint64_t high = bytes.high() & chunk.texts;
+  const std::uint64_t unusual = bytes.not_plain_ascii(constants) & chunk.texts;
+  if (unusual == 0) return !state.pair_open;
+  // Every other byte must be one of a pair: none is 00, 7F, 80 or FF.
+  const std::uint64_t high = bytes.in_pairs(constants) & chunk.texts;
+  if ((unusual & ~high) != 0) return false;
   // A pair left open goes on in the same text only.
   if (state.pair_open && (chunk.text_starts & 1U) != 0) return false;
   // Where no text begins right after a byte from 81 up of the text before, the rows of all texts
@@ -261,6 +257,7 @@ template <typename Bytes>
   state.pair_open = even_open || odd_open;
   return true;
 }
+
 /// Whether the figures of `chunk` are plain, given where the walk stands, which it updates.
 template <typename Bytes>
 [[gnu::always_inline]] inline bool figures_plain(const Bytes& bytes,
@@ -322,20 +319,31 @@ template <typename Bytes>
   const RecordChunks::Chunk* chunk = chunks.data();
   const RecordChunks::Chunk* const end = chunk + chunks.size();
   if (!texts_told) return {false, walk_on<Bytes, false>(chunk, end, record, constants, state)};
-  // The chunks that the record holds whole, which are all but the last at most.
+  // Once texts or figures are found not plain, the walk goes on for the others alone.
+  RecordChunks::Verdict verdict{true, true};
+  const auto plain = [&](const Bytes& bytes) {
+    if (chunk->texts != 0 && !texts_plain(bytes, constants, *chunk, state)) {
+      verdict = {false, walk_on<Bytes, false>(chunk, end, record, constants, state)};
+      return false;
+    }
+    if (chunk->figures != 0 && !figures_plain(bytes, constants, *chunk, state)) {
+      verdict = {walk_on<Bytes, true>(chunk + 1, end, record, constants, state), false};
+      return false;
+    }
+    return true;
+  };
+  // The chunks that the record holds whole, which are all but the last at most, and then the
+  // others from a copy.
   const RecordChunks::Chunk* whole_end = end;
   while (whole_end != chunk && (whole_end - 1)->start + kChunk > record.size()) --whole_end;
   for (; chunk != whole_end; ++chunk) {
-    const Bytes bytes(record.data() + chunk->start);
-    if (chunk->texts != 0 && !texts_plain(bytes, constants, *chunk, state)) {
-      return {false, walk_on<Bytes, false>(chunk, end, record, constants, state)};
-    }
-    if (chunk->figures != 0 && !figures_plain(bytes, constants, *chunk, state)) {
-      return {walk_on<Bytes, true>(chunk + 1, end, record, constants, state), false};
-    }
+    if (!plain(Bytes(record.data() + chunk->start))) return verdict;
   }
-  const bool texts = walk_on<Bytes, true>(chunk, end, record, constants, state);
-  return {texts, walk_on<Bytes, false>(chunk, end, record, constants, state)};
+  std::array<char, kChunk> tail;
+  for (; chunk != end; ++chunk) {
+    if (!plain(Bytes(chunk_data(record, chunk->start, tail)))) return verdict;
+  }
+  return {!state.pair_open, true};
 }
 
 RecordChunks::Verdict walk_byte_by_byte(const std::vector<RecordChunks::Chunk>& chunks,
@@ -361,12 +369,8 @@ template <typename Bytes>
 [[gnu::always_inline]] inline ChunkBits bits_of(const char* data) {
   const typename Bytes::Constants constants;
   const Bytes bytes(data);
-  return {bytes.high(),
-          bytes.unfit(constants),
-          bytes.not_plain_ascii(constants),
-          bytes.digits(constants),
-          bytes.blanks(constants),
-          bytes.points(constants)};
+  return {bytes.not_plain_ascii(constants), bytes.in_pairs(constants), bytes.digits(constants),
+          bytes.blanks(constants), bytes.points(constants)};
 }
 
 #if defined(VEMO_WITH_AVX2)
@@ -447,8 +451,9 @@ RecordChunks::RecordChunks(std::vector<Span> texts, const std::vector<Figure>& f
   for (const Figure& figure : figures) {
     const std::size_t end = figure.offset + figure.width;
     const std::size_t point = figure.decimals > 0 ? end - figure.decimals - 1 : end;
-    if (figure.width > 0)
+    if (figure.width > 0) {
       firsts[figure.offset / kChunk * kChunk] |= 1ULL << (figure.offset % kChunk);
+    }
     for (std::size_t offset = figure.offset; offset < end; ++offset) {
       mark(&Chunk::figures, offset);
       mark(&Chunk::figures_but_firsts, offset);

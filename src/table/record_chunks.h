@@ -19,12 +19,11 @@ ChunkPath fastest_chunk_path();
 /// cannot run `path`; returns the path taken. For tests, which compare the paths.
 ChunkPath use_chunk_path(ChunkPath path);
 
-/// Which of sixty-four bytes are from 80 up; are 00, 7F, 80 or FF; are no ASCII but NUL and 7F
-/// (the two before, together); and are digits, blanks and points.
+/// Which of sixty-four bytes are not from 01 to 7E; are from 81 to FE, of which pairs are made; and
+/// are digits, blanks and points.
 struct ChunkBits {
-  std::uint64_t high = 0;
-  std::uint64_t unfit = 0;
   std::uint64_t not_plain_ascii = 0;
+  std::uint64_t in_pairs = 0;
   std::uint64_t digits = 0;
   std::uint64_t blanks = 0;
   std::uint64_t points = 0;
@@ -64,7 +63,7 @@ class RecordChunks {
 
   /// Of `record`: whether its texts hold no NUL, 7F, 80 or FF, and every row of bytes from 81 up
   /// in a text is of pairs that begin with it and end within it; and whether every figure is
-  /// blanks and digits, the blanks before the digits, with its point and decimals in their place.
+  /// blanks and then digits, and one with decimals at least one digit, its point and its decimals.
   Verdict look(std::string_view record) const;
   /// The same, by `path`.
   Verdict look(std::string_view record, ChunkPath path) const;
