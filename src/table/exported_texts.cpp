@@ -7,11 +7,6 @@
 #include <string>
 
 #include "table/eight_bytes.h"
-#include "table/sixty_four_bytes.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace vemo {
 namespace {
@@ -43,8 +38,6 @@ std::size_t end_of(const Fields& fields) {
 
 bool is_digit(char byte) { return byte >= '0' && byte <= '9'; }
 
-constexpr std::size_t kStretch = kSixtyFour;
-
 /// Whether a figure of `field` is looked at in stretches, with the others of its kind: one of
 /// digits of at most 16 bytes, or with decimals of at most 18, whose value a number holds exactly
 /// and which, as this program writes it, always fits its field again.
@@ -57,40 +50,22 @@ bool looked_at_in_stretches(const Field& field) {
                        : field.width <= kLongestWithDecimals && field.width >= decimals + 2;
 }
 
-/// Which of the sixty-four bytes of `data` from `at`, those within `size`, are digits, blanks and
-/// points, one bit each.
-struct FigureBits {
-  std::uint64_t digits = 0;
-  std::uint64_t blanks = 0;
-  std::uint64_t points = 0;
-};
+std::vector<RecordChunks::Span> spans_of(const Fields& fields) {
+  std::vector<RecordChunks::Span> texts;
+  for (const Field& field : fields) {
+    if (field.type == 'C') texts.push_back({field.offset, field.width});
+  }
+  return texts;
+}
 
-/// Points are looked for only `with_points`.
-FigureBits figure_bits_at(const char* data, std::size_t at, std::size_t size, bool with_points) {
-  FigureBits bits;
-#if defined(__SSE2__)
-  if (size >= kBytesAtOnce) {
-    // A digit, moved up by 46 (hex), is the only byte that then lies above 75 as a signed byte.
-    const __m128i digit_lifted = _mm_set1_epi8(0x7F - '9');
-    const __m128i lowest_lifted_digit = _mm_set1_epi8(0x7F - '9' + '0' - 1);
-    const __m128i blank = _mm_set1_epi8(' ');
-    const __m128i point = _mm_set1_epi8('.');
-    look_at_sixty_four(data, at, size, [&](__m128i bytes, std::size_t skipped, std::size_t block) {
-      bits.digits |= bits_of(_mm_cmpgt_epi8(_mm_add_epi8(bytes, digit_lifted), lowest_lifted_digit),
-                             skipped, block);
-      bits.blanks |= bits_of(_mm_cmpeq_epi8(bytes, blank), skipped, block);
-      if (with_points) bits.points |= bits_of(_mm_cmpeq_epi8(bytes, point), skipped, block);
-    });
-    return bits;
+std::vector<RecordChunks::Figure> figures_of(const Fields& fields) {
+  std::vector<RecordChunks::Figure> figures;
+  for (const Field& field : fields) {
+    if (field.width != 0 && looked_at_in_stretches(field)) {
+      figures.push_back({field.offset, field.width, static_cast<std::size_t>(field.decimals)});
+    }
   }
-#endif
-  for (std::size_t offset = at; offset < std::min(at + kStretch, size); ++offset) {
-    const std::uint64_t bit = 1ULL << (offset - at);
-    if (is_digit(data[offset])) bits.digits |= bit;
-    if (data[offset] == ' ') bits.blanks |= bit;
-    if (with_points && data[offset] == '.') bits.points |= bit;
-  }
-  return bits;
+  return figures;
 }
 
 /// Blanks, perhaps a minus, digits, the point and `decimals` digits: a figure as this program
@@ -123,7 +98,10 @@ bool names_field(std::string_view list, std::string_view name) {
 }
 
 ExportedTexts::ExportedTexts(const Fields& fields, std::string_view codes, std::string_view refused)
-    : fields_(fields), refused_(refused), texts_(texts_of(fields), end_of(fields)) {
+    : fields_(fields),
+      refused_(refused),
+      texts_(texts_of(fields), end_of(fields)),
+      chunks_(spans_of(fields), figures_of(fields)) {
   codes_.reserve(fields.size());
   for (std::size_t index = 0; index < fields.size(); ++index) {
     const Field& field = fields[index];
@@ -132,54 +110,8 @@ ExportedTexts::ExportedTexts(const Fields& fields, std::string_view codes, std::
     if (code && !unit_) unit_ = field;
     if (field.type == 'C' || field.width == 0) continue;
     all_others_.push_back(index);
-    if (!looked_at_in_stretches(field)) {
-      others_.push_back(index);
-      continue;
-    }
-    const auto stretch_at = [&](std::size_t offset) -> FigureStretch& {
-      const std::size_t start = offset / kStretch * kStretch;
-      const auto found =
-          std::find_if(stretches_.begin(), stretches_.end(),
-                       [&](const FigureStretch& each) { return each.start == start; });
-      if (found != stretches_.end()) return *found;
-      return stretches_.emplace_back(FigureStretch{.start = start});
-    };
-    const auto mark = [&](std::uint64_t FigureStretch::*bits, std::size_t offset) {
-      stretch_at(offset).*bits |= 1ULL << (offset % kStretch);
-    };
-    const std::size_t point = field.decimals > 0 ? field.offset + field.width - field.decimals - 1
-                                                 : field.offset + field.width;
-    mark(&FigureStretch::firsts, field.offset);
-    for (std::size_t offset = field.offset; offset < field.offset + field.width; ++offset) {
-      mark(&FigureStretch::figures, offset);
-      if (offset == point) mark(&FigureStretch::points, offset);
-      if (offset > point) mark(&FigureStretch::decimals, offset);
-    }
+    if (!looked_at_in_stretches(field)) others_.push_back(index);
   }
-  std::sort(stretches_.begin(), stretches_.end(),
-            [](const FigureStretch& a, const FigureStretch& b) { return a.start < b.start; });
-  for (std::size_t at = 1; at < stretches_.size(); ++at) {
-    stretches_[at].follows = stretches_[at - 1].start + kStretch == stretches_[at].start;
-  }
-}
-
-bool ExportedTexts::plain_figures(std::string_view record) const {
-  // Whether the last byte before this stretch was a digit.
-  std::uint64_t digit_before = 0;
-  for (const FigureStretch& stretch : stretches_) {
-    const FigureBits bits =
-        figure_bits_at(record.data(), stretch.start, record.size(), stretch.points != 0);
-    const std::uint64_t after_digit = bits.digits << 1U | (stretch.follows ? digit_before : 0);
-    digit_before = bits.digits >> (kStretch - 1);
-    // A byte that is no digit, no blank and no point in its place; a blank behind a digit of its
-    // own figure; a place of the point without a point behind a digit; a decimal that is no digit.
-    const std::uint64_t faults =
-        (stretch.figures & ~(bits.digits | bits.blanks | (bits.points & stretch.points))) |
-        (stretch.figures & ~stretch.firsts & bits.blanks & after_digit) |
-        (stretch.points & ~(bits.points & after_digit)) | (stretch.decimals & ~bits.digits);
-    if (faults != 0) return false;
-  }
-  return true;
 }
 
 std::string ExportedTexts::place_of(Record record, std::size_t number, const Field& field) const {
@@ -239,8 +171,9 @@ void ExportedTexts::check_other_value(Record record, std::size_t number, std::si
 void ExportedTexts::check_table_record(Record record, std::size_t number) const {
   const std::string_view bytes = record.bytes();
   // Most records are plain throughout, which one look at the whole record tells.
+  const RecordChunks::Verdict plain = chunks_.look(bytes);
   for (const TextRuns::Run& run :
-       texts_.all_plain(bytes) ? std::span<const TextRuns::Run>() : std::span(texts_.runs())) {
+       plain.texts ? std::span<const TextRuns::Run>() : std::span(texts_.runs())) {
     if (texts_.plain(bytes, run)) continue;
     for (std::size_t text = run.first; text <= run.last; ++text) {
       const std::size_t index = texts_.id(text);
@@ -250,7 +183,7 @@ void ExportedTexts::check_table_record(Record record, std::size_t number) const 
     }
   }
   // One that is not so is looked at with the others, in the order of the fields.
-  for (const std::size_t index : plain_figures(bytes) ? others_ : all_others_) {
+  for (const std::size_t index : plain.figures ? others_ : all_others_) {
     check_other_value(record, number, index);
   }
 }

@@ -9,6 +9,7 @@
 #include "files/error.h"
 #include "table/gbk.h"
 #include "table/record.h"
+#include "table/record_chunks.h"
 #include "table/text_runs.h"
 
 // What every export holds to: it writes only what its own import takes back, and refuses, before
@@ -50,28 +51,14 @@ class ExportedTexts {
   /// The place of a refusal of `record`: its unit, or where it has none its place in the file.
   std::string place_of(Record record, std::size_t number, const Field& field) const;
   void check_other_value(Record record, std::size_t number, std::size_t index) const;
-  /// Whether every figure of `record` that the blocks cover is as this program writes it.
-  bool plain_figures(std::string_view record) const;
-
   const Fields& fields_;
   std::string_view refused_;
   std::vector<bool> codes_;
   std::optional<Field> unit_;
   TextRuns texts_;
-  /// Figures as this program writes them are blanks and digits, perhaps a point and decimals:
-  /// those of such a kind and width are looked at sixty-four bytes at a time. For each byte of
-  /// such a stretch: whether it is one of such a figure, its first, the place of its point, or one
-  /// of its decimals.
-  struct FigureStretch {
-    std::size_t start = 0;
-    std::uint64_t figures = 0;
-    std::uint64_t firsts = 0;
-    std::uint64_t points = 0;
-    std::uint64_t decimals = 0;
-    /// Whether the stretch comes right after the one before it.
-    bool follows = false;
-  };
-  std::vector<FigureStretch> stretches_;
+  /// The texts, and the figures as this program writes them: blanks and digits, perhaps a point
+  /// and decimals, of such a kind and width that a number holds them exactly.
+  RecordChunks chunks_;
   /// The fields, by index, that hold no text, but those figures.
   std::vector<std::size_t> others_;
   /// All fields that hold no text, by index, which are looked at one by one where one of those

@@ -43,31 +43,12 @@ class TextRuns {
     return plain_gbk_end<AsciiButNul>(record.data(), run.start, run.end, edges_.data()) == run.end;
   }
 
-  /// Whether every run of `record` is plain, told at once for the whole record, sixty-four bytes at
-  /// a time: its texts hold no NUL, 7F, 80 or FF, and every row of bytes from 81 up in a text is of
-  /// pairs that begin with it and end within it. Where it is false, the runs are asked one by one;
-  /// a text of other pairs (a second byte below 81, or 80) is then found plain there. Texts that
-  /// overlap are never told plain at once.
-  bool all_plain(std::string_view record) const;
-
  private:
   std::vector<Text> texts_;
   std::vector<Run> runs_;
   /// For each byte of a record and its end: whether a text begins there or a run ends, which no
   /// character may cross.
   std::vector<std::uint8_t> edges_;
-  /// Sixty-four bytes of a record that hold text, and for each of their bytes whether it is one of
-  /// a text, and one of a text of odd order.
-  struct Chunk {
-    std::size_t start;
-    std::uint64_t texts;
-    std::uint64_t odd_texts;
-    /// Whether the chunk comes right after the one before it.
-    bool follows;
-  };
-  std::vector<Chunk> chunks_;
-  /// Whether no two texts overlap, so that `all_plain()` can tell.
-  bool told_at_once_ = false;
 };
 
 }  // namespace vemo

@@ -68,11 +68,14 @@ TEST(ExportedTexts, AWideRecordIsToldPlainAtOnceOnlyWhereEachOfItsTextsIs) {
   constexpr std::array<std::string_view, 5> kCharacters = {"\xB5\xA5", "\xCE\xBB", "a", " ", "7"};
   const ExportedTexts texts(layout.fields(), "code");
   std::vector<TextRuns::Text> text_fields;
+  std::vector<RecordChunks::Span> text_spans;
   for (std::size_t index = 0; index < layout.fields().size(); ++index) {
     const Field& field = layout.fields()[index];
     if (!field.numeric()) text_fields.push_back({field.offset, field.width, index});
+    if (!field.numeric()) text_spans.push_back({field.offset, field.width});
   }
   const TextRuns runs(text_fields, layout.record_size());
+  const RecordChunks chunks(text_spans, {});
   std::mt19937 random(41);
   int told_at_once = 0;
   for (int round = 0; round < 20000; ++round) {
@@ -100,7 +103,7 @@ TEST(ExportedTexts, AWideRecordIsToldPlainAtOnceOnlyWhereEachOfItsTextsIs) {
     const bool each_run_plain =
         std::all_of(runs.runs().begin(), runs.runs().end(),
                     [&](const auto& run) { return runs.plain(bytes, run); });
-    const bool at_once = runs.all_plain(bytes);
+    const bool at_once = chunks.look(bytes).texts;
     told_at_once += at_once ? 1 : 0;
     EXPECT_TRUE(!at_once || each_run_plain) << testing::PrintToString(std::string(bytes));
     EXPECT_TRUE(at_once || !clean) << testing::PrintToString(std::string(bytes));
