@@ -5,6 +5,7 @@
 #include <random>
 
 #include "support/office.h"
+#include "support/random_text.h"
 #include "table/field_copier.h"
 
 namespace vemo {
@@ -85,13 +86,7 @@ TEST(ExportedTexts, AWideRecordIsToldPlainAtOnceOnlyWhereEachOfItsTextsIs) {
     bool refused = false;
     for (const Field& field : layout.fields()) {
       if (field.numeric()) continue;
-      std::string stored;
-      while (true) {
-        const std::string_view character = kCharacters[random() % kCharacters.size()];
-        if (stored.size() + character.size() > field.width) break;
-        stored += character;
-      }
-      stored.resize(field.width, ' ');
+      std::string stored = whole_characters(kCharacters, field.width, random);
       for (std::size_t changes = clean ? 0 : random() % 3; changes > 0; --changes) {
         stored[random() % stored.size()] = kBytes[random() % kBytes.size()];
       }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/random_text.h"
+
 namespace vemo {
 namespace {
 
@@ -58,13 +60,7 @@ std::string record_for(const Layout& layout, std::mt19937& random) {
   constexpr std::string_view kBytes("\xB5\xA5\x81\x40\x00\x7F\x80\xFF 07.-aZ", 14);
   std::string record(layout.size, 'x');
   for (const RecordChunks::Span& text : layout.texts) {
-    std::string stored;
-    while (true) {
-      const std::string_view character = kCharacters[random() % kCharacters.size()];
-      if (stored.size() + character.size() > text.width) break;
-      stored += character;
-    }
-    stored.resize(text.width, ' ');
+    std::string stored = whole_characters(kCharacters, text.width, random);
     // Now and then half a character at the very end, before the next text.
     if (random() % 6 == 0) stored.back() = kBytes[random() % 3];
     record.replace(text.offset, text.width, stored);
