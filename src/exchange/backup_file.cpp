@@ -18,11 +18,9 @@ void write_backup(Transfer& run, const Table& intermediate, std::string_view nam
                   std::string_view codes) {
   run.show_hourglass();
   const ExportedTexts texts(intermediate.schema().fields(), codes);
-  std::size_t number = 0;
-  for_each_record(intermediate.records(),
-                  [&](Record record) { texts.check_table_record(record, ++number); });
-  write_table(run.folder(), name, intermediate.schema(), intermediate.records(),
-              Durability::kFlushed);
+  const Records records = intermediate.records();
+  texts.check_table_records(records);
+  write_table(run.folder(), name, intermediate.schema(), records, Durability::kFlushed);
 }
 
 std::optional<Table> open_backup(Transfer& run, std::string_view name, std::string_view key,

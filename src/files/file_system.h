@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -38,6 +39,14 @@ class OutputFile {
  public:
   virtual ~OutputFile() = default;
   virtual void write(std::uint64_t offset, std::string_view bytes) = 0;
+  /// Writes `pieces` one after another from `offset`, from wherever each lies. A system that
+  /// writes only from one place writes them joined.
+  virtual void write_pieces(std::uint64_t offset, std::span<const std::string_view> pieces) {
+    if (pieces.size() == 1) return write(offset, pieces.front());
+    std::string joined;
+    for (const std::string_view piece : pieces) joined += piece;
+    write(offset, joined);
+  }
   /// A hint that what was written may start on its way to the medium, so that flush() has less to
   /// wait for.
   virtual void begin_flush() noexcept = 0;

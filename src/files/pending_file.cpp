@@ -50,19 +50,38 @@ PendingFile::PendingFile(const Folder& folder, std::string_view file, Durability
       output_(files_.create_beside(target_)) {}
 
 void PendingFile::append(std::string_view bytes) {
-  if (bytes.size() < kBufferSize) {
-    buffer_ += bytes;
+  if (bytes.size() >= kBufferSize) return append_pieces(std::span(&bytes, 1));
+  buffer_ += bytes;
+  if (buffer_.size() >= kBufferSize) drain();
+}
+
+void PendingFile::append_pieces(std::span<const std::string_view> pieces) {
+  std::size_t size = 0;
+  for (const std::string_view piece : pieces) size += piece.size();
+  if (size < kBufferSize) {
+    for (const std::string_view piece : pieces) buffer_ += piece;
     if (buffer_.size() >= kBufferSize) drain();
     return;
   }
   drain();
-  // In pieces that end where the batches end, so that the medium begins on each as before.
-  while (!bytes.empty()) {
-    const std::size_t piece =
-        std::min<std::uint64_t>(bytes.size(), kBatchSize - written_ % kBatchSize);
-    put(bytes.substr(0, piece));
-    bytes.remove_prefix(piece);
+  // In writes that end where the batches end, so that the medium begins on each as before.
+  std::vector<std::string_view> batch;
+  std::uint64_t in_batch = 0;
+  for (std::string_view piece : pieces) {
+    while (!piece.empty()) {
+      const std::uint64_t room = kBatchSize - (written_ + in_batch) % kBatchSize;
+      const std::size_t taken = std::min<std::uint64_t>(piece.size(), room);
+      batch.push_back(piece.substr(0, taken));
+      in_batch += taken;
+      piece.remove_prefix(taken);
+      if (taken == room) {
+        put(batch, in_batch);
+        batch.clear();
+        in_batch = 0;
+      }
+    }
   }
+  if (!batch.empty()) put(batch, in_batch);
 }
 
 void PendingFile::overwrite(std::uint64_t offset, std::string_view bytes) {
@@ -72,15 +91,16 @@ void PendingFile::overwrite(std::uint64_t offset, std::string_view bytes) {
 
 void PendingFile::drain() {
   if (buffer_.empty()) return;
-  put(buffer_);
+  const std::string_view bytes = buffer_;
+  put(std::span(&bytes, 1), bytes.size());
   buffer_.clear();
 }
 
-void PendingFile::put(std::string_view bytes) {
-  output_->write(written_, bytes);
-  const bool new_batch = written_ / kBatchSize != (written_ + bytes.size()) / kBatchSize;
+void PendingFile::put(std::span<const std::string_view> pieces, std::uint64_t size) {
+  output_->write_pieces(written_, pieces);
+  const bool new_batch = written_ / kBatchSize != (written_ + size) / kBatchSize;
   if (new_batch && durability_ == Durability::kFlushed) output_->begin_flush();
-  written_ += bytes.size();
+  written_ += size;
 }
 
 void PendingFile::finish() {

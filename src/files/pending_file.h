@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,8 @@ class PendingFile {
 
   /// Much at once is written from where it lies, without a copy.
   void append(std::string_view bytes);
+  /// Appends `pieces` one after another; much at once is written from where the pieces lie.
+  void append_pieces(std::span<const std::string_view> pieces);
   /// Changes bytes that were appended before.
   void overwrite(std::uint64_t offset, std::string_view bytes);
 
@@ -40,8 +43,9 @@ class PendingFile {
 
  private:
   void drain();
-  /// Writes `bytes` after what was written, and has the medium begin on each whole batch.
-  void put(std::string_view bytes);
+  /// Writes `pieces`, `size` bytes in all, after what was written, and has the medium begin on
+  /// each whole batch.
+  void put(std::span<const std::string_view> pieces, std::uint64_t size);
 
   FileSystem& files_;
   Path target_;

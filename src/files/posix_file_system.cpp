@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -565,6 +566,34 @@ class PosixOutputFile final : public OutputFile {
       reading.stamp.modified = now.modified;
     });
     reads->stored_whole();
+  }
+
+  void write_pieces(std::uint64_t offset, std::span<const std::string_view> pieces) override {
+    // Written in place, they are written joined, as every write in place is checked alone.
+    if (!temporary_) return OutputFile::write_pieces(offset, pieces);
+    if (guarded::losses.load(std::memory_order_acquire) != 0) check_reads_whole();
+    std::vector<iovec> rest;
+    rest.reserve(pieces.size());
+    for (const std::string_view piece : pieces) {
+      // The system reads the pieces only.
+      if (!piece.empty()) rest.push_back({const_cast<char*>(piece.data()), piece.size()});
+    }
+    iovec* first = rest.data();
+    iovec* const end = first + rest.size();
+    while (first != end) {
+      const auto count = static_cast<int>(std::min<std::ptrdiff_t>(end - first, IOV_MAX));
+      const ssize_t written = ::pwritev(file_->get(), first, count, static_cast<off_t>(offset));
+      if (written < 0 && errno == EINTR) continue;
+      if (written < 0 && errno == EFAULT) check_reads_whole();
+      if (written < 0) fail("写入", shown_);
+      offset += static_cast<std::uint64_t>(written);
+      auto left = static_cast<std::size_t>(written);
+      for (; first != end && left >= first->iov_len; ++first) left -= first->iov_len;
+      if (left > 0) {
+        first->iov_base = static_cast<char*>(first->iov_base) + left;
+        first->iov_len -= left;
+      }
+    }
   }
 
   void begin_flush() noexcept override {

@@ -14,6 +14,11 @@ class WatchedFile final : public OutputFile {
     file_->write(offset, bytes);
   }
 
+  void write_pieces(std::uint64_t offset, std::span<const std::string_view> pieces) override {
+    watcher_(FileOperation::kWrite, path_);
+    file_->write_pieces(offset, pieces);
+  }
+
   void begin_flush() noexcept override { file_->begin_flush(); }
 
   void flush() override {

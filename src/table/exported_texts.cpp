@@ -168,6 +168,29 @@ void ExportedTexts::check_other_value(Record record, std::size_t number, std::si
   }
 }
 
+void ExportedTexts::check_table_records(const Records& records) const {
+  for (std::size_t first = 0; first < records.size();) {
+    const std::string_view start = records[first].bytes();
+    std::size_t end = first + 1;
+    while (end < records.size() &&
+           records[end].bytes().data() == start.data() + (end - first) * start.size() &&
+           records[end].bytes().size() == start.size()) {
+      ++end;
+    }
+    // Those that one pass tells plain need their other figures looked at alone, and the first
+    // that it does not tell so the whole look.
+    const std::size_t plain = chunks_.plain_at_once(start.data(), start.size(), end - first);
+    for (std::size_t index = first; index < first + plain && !others_.empty(); ++index) {
+      for (const std::size_t other : others_) check_other_value(records[index], index + 1, other);
+    }
+    first += plain;
+    if (first < end) {
+      check_table_record(records[first], first + 1);
+      ++first;
+    }
+  }
+}
+
 void ExportedTexts::check_table_record(Record record, std::size_t number) const {
   const std::string_view bytes = record.bytes();
   // Most records are plain throughout, which one look at the whole record tells.

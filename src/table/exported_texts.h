@@ -46,6 +46,9 @@ class ExportedTexts {
   /// alone at the end of a text that is no code, which the readers drop; or a figure (or a date)
   /// that does not read as one, or that does not fit its field once read.
   void check_table_record(Record record, std::size_t number) const;
+  /// The same for each of `records`, numbered from 1; those that lie side by side, as a table
+  /// holds them, are looked at together.
+  void check_table_records(const Records& records) const;
 
  private:
   /// The place of a refusal of `record`: its unit, or where it has none its place in the file.

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstring>
 #include <map>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -211,21 +212,21 @@ struct WalkState {
 /// of pairs: the first of them may end a pair begun before, where `pair_open`, which it updates
 /// for the chunk after.
 inline bool pairs_of(std::uint64_t rows, bool& pair_open) {
-  constexpr std::uint64_t kEvenBits = 0x5555555555555555ULL;
+  constexpr std::uint64_t kOddBits = 0xAAAAAAAAAAAAAAAAULL;
   constexpr std::size_t kTop = kChunk - 1;
   // The second byte of a pair begun before.
   if (pair_open) {
     if ((rows & 1U) == 0) return false;
     rows &= ~1ULL;
   }
-  // Every row of such bytes is of pairs: adding its first bit carries to the byte after it, which
-  // lies an even number of bytes on. A row that reaches the end of the chunk carries out of the
-  // word, and leaves a pair open where it began at an odd place.
-  const std::uint64_t firsts = rows & ~(rows << 1U);
-  const std::uint64_t after_even = ((firsts & kEvenBits) + rows) & ~rows;
-  const std::uint64_t after_odd_sum = (firsts & ~kEvenBits) + rows;
-  if (((after_even & ~kEvenBits) | (after_odd_sum & ~rows & kEvenBits)) != 0) return false;
-  pair_open = ((rows & ~after_odd_sum) >> kTop) != 0;
+  // The rows taken from the rows moved on one place, with every odd bit set: in each row a borrow
+  // runs from its first byte on, so that the bits left, once the odd bits are turned over again,
+  // are those an even number of bytes into a row, the first bytes of its pairs, and the byte just
+  // after a row of odd length. A row that reaches the end of the chunk on the first byte of a pair
+  // leaves that pair open.
+  const std::uint64_t firsts_and_after_odd = (((rows << 1U) | kOddBits) - rows) ^ kOddBits;
+  if ((firsts_and_after_odd & ~rows) != 0) return false;
+  pair_open = ((firsts_and_after_odd & rows) >> kTop) != 0;
   return true;
 }
 
@@ -365,6 +366,267 @@ __attribute__((target("avx2,bmi"), flatten)) RecordChunks::Verdict walk_avx2(
 }
 #endif
 
+// The one pass, a vector of bytes at a time, each compared with the bytes of its window: a
+// vector of sixteen bytes, or of thirty-two, and what is done with it. Every function of the pass
+// is inlined into the one that the processor's path takes, so no vector crosses a call, whose
+// passing the compiler would otherwise warn of.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+#if defined(__SSE2__)
+struct Sse2Lanes {
+  using Vector = __m128i;
+  static constexpr std::size_t kWidth = 16;
+
+  static Vector load(const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); }
+  static Vector zero() { return _mm_setzero_si128(); }
+  static Vector all(char byte) { return _mm_set1_epi8(byte); }
+  static Vector add(Vector a, Vector b) { return _mm_add_epi8(a, b); }
+  static Vector both(Vector a, Vector b) { return _mm_and_si128(a, b); }
+  static Vector either(Vector a, Vector b) { return _mm_or_si128(a, b); }
+  /// `a` where `b` is not.
+  static Vector but(Vector a, Vector b) { return _mm_andnot_si128(b, a); }
+  /// By how much each byte of `a` lies above that of `b`, or 0.
+  static Vector above(Vector a, Vector b) { return _mm_subs_epu8(a, b); }
+  static Vector equal(Vector a, Vector b) { return _mm_cmpeq_epi8(a, b); }
+  static Vector highest(Vector a, Vector b) { return _mm_max_epu8(a, b); }
+  /// The bytes of `a` one place on, a 0 in the first.
+  static Vector one_on(Vector a) { return _mm_slli_si128(a, 1); }
+  static std::uint64_t tops(Vector a) { return static_cast<unsigned>(_mm_movemask_epi8(a)); }
+  static bool none(Vector a) { return _mm_movemask_epi8(_mm_cmpeq_epi8(a, zero())) == 0xFFFF; }
+};
+#endif
+
+#if defined(VEMO_WITH_AVX2)
+struct Avx2Lanes {
+  using Vector = __m256i;
+  static constexpr std::size_t kWidth = 32;
+
+  VEMO_AVX2 static Vector load(const void* at) {
+    return _mm256_loadu_si256(static_cast<const __m256i*>(at));
+  }
+  VEMO_AVX2 static Vector zero() { return _mm256_setzero_si256(); }
+  VEMO_AVX2 static Vector all(char byte) { return _mm256_set1_epi8(byte); }
+  VEMO_AVX2 static Vector add(Vector a, Vector b) { return _mm256_add_epi8(a, b); }
+  VEMO_AVX2 static Vector both(Vector a, Vector b) { return _mm256_and_si256(a, b); }
+  VEMO_AVX2 static Vector either(Vector a, Vector b) { return _mm256_or_si256(a, b); }
+  VEMO_AVX2 static Vector but(Vector a, Vector b) { return _mm256_andnot_si256(b, a); }
+  VEMO_AVX2 static Vector above(Vector a, Vector b) { return _mm256_subs_epu8(a, b); }
+  VEMO_AVX2 static Vector equal(Vector a, Vector b) { return _mm256_cmpeq_epi8(a, b); }
+  VEMO_AVX2 static Vector highest(Vector a, Vector b) { return _mm256_max_epu8(a, b); }
+  VEMO_AVX2 static Vector one_on(Vector a) {
+    // Each half one place on, the first byte of the upper half taken from the lower.
+    return _mm256_alignr_epi8(a, _mm256_permute2x128_si256(a, a, 0x08), 15);
+  }
+  VEMO_AVX2 static std::uint64_t tops(Vector a) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(a));
+  }
+  VEMO_AVX2 static bool none(Vector a) { return _mm256_testz_si256(a, a) != 0; }
+};
+#endif
+
+using WindowKind = RecordChunks::Window::Kind;
+
+// A byte of a text is plain but for 00, 7F, 80 and FF, which, with FF added and the lower seven
+// bits kept, are the two above 7D; a digit, less '0', is at most 9; the point, less '.', 0.
+constexpr std::uint8_t kTextAdd = 0xFF;
+constexpr std::uint8_t kTextMask = 0x7F;
+constexpr std::uint8_t kTextLimit = 0x7D;
+constexpr auto kLessDigit = static_cast<std::uint8_t>(0x100 - '0');
+constexpr auto kLessPoint = static_cast<std::uint8_t>(0x100 - '.');
+constexpr std::uint8_t kHighestDigit = 9;
+
+/// What the pass has found so far: the bytes that are not plain in their windows; of the windows
+/// of texts alone, the highest of their bytes as made for the texts' limit; and whether the last
+/// byte looked at began a pair in a text.
+template <typename Lanes>
+struct PassState {
+  typename Lanes::Vector faults = Lanes::zero();
+  typename Lanes::Vector texts_highest = Lanes::zero();
+  bool pair_open = false;
+};
+
+/// Whether the sixty-four bytes at `bytes`, `window`'s, of kind `kKind`, are plain, but for those
+/// added to the faults of `state`; its rows of bytes from 81 up in texts are looked at here. Where
+/// `kFirst` they are the first of the record, before which no byte is read.
+template <typename Lanes, WindowKind kKind, bool kFirst>
+[[gnu::always_inline]] inline bool window_plain(const char* bytes,
+                                                const RecordChunks::Window& window,
+                                                PassState<Lanes>& state) {
+  using Vector = typename Lanes::Vector;
+  using Window = RecordChunks::Window;
+  if constexpr (kKind == Window::kNeither) return !state.pair_open;
+  constexpr bool kWithTexts =
+      kKind == Window::kTexts || kKind == Window::kBoth || kKind == Window::kOnlyTexts;
+  constexpr bool kWithFigures =
+      kKind == Window::kFigures || kKind == Window::kBoth || kKind == Window::kOnlyWholeFigures;
+  std::uint64_t tops = 0;
+  const auto look = [&](std::size_t at) [[gnu::always_inline]] {
+    if constexpr (kKind == Window::kOnlyTexts) {
+      // The bytes made for the limit are from 80 up where the bytes were from 81 up, or 00 or
+      // FF, which are not plain anyway.
+      const Vector moved = Lanes::add(Lanes::load(bytes + at), Lanes::all(kTextAdd));
+      tops |= Lanes::tops(moved) << at;
+      state.texts_highest =
+          Lanes::highest(state.texts_highest, Lanes::both(moved, Lanes::all(kTextMask)));
+      return;
+    }
+    const Vector here = Lanes::load(bytes + at);
+    Vector unplain;
+    if constexpr (kKind == Window::kOnlyWholeFigures) {
+      unplain = Lanes::above(Lanes::add(here, Lanes::all(kLessDigit)), Lanes::all(kHighestDigit));
+    } else {
+      unplain = Lanes::above(Lanes::both(Lanes::add(here, Lanes::load(window.add + at)),
+                                         Lanes::load(window.mask + at)),
+                             Lanes::load(window.limit + at));
+    }
+    if constexpr (kWithFigures) {
+      const Vector blank = Lanes::all(' ');
+      const Vector blank_before = Lanes::equal(
+          kFirst && at == 0 ? Lanes::one_on(here) : Lanes::load(bytes + at - 1), blank);
+      const Vector any_blank = Lanes::load(window.any_blank + at);
+      // In a window of whole numbers alone, every byte that may not be any blank may be one
+      // after a blank.
+      const Vector allowed =
+          kKind == Window::kOnlyWholeFigures
+              ? Lanes::either(any_blank, blank_before)
+              : Lanes::either(any_blank, Lanes::both(blank_before,
+                                                     Lanes::load(window.blank_after_blank + at)));
+      unplain = Lanes::but(unplain, Lanes::both(Lanes::equal(here, blank), allowed));
+    }
+    state.faults = Lanes::either(state.faults, unplain);
+    if constexpr (kWithTexts) tops |= Lanes::tops(here) << at;
+  };
+  [&]<std::size_t... kPart>(std::index_sequence<kPart...>) [[gnu::always_inline]] {
+    (look(kPart * Lanes::kWidth), ...);
+  }
+  (std::make_index_sequence<kChunk / Lanes::kWidth>());
+  if constexpr (!kWithTexts) return !state.pair_open;
+  // The bytes from 81 up, as those from 80 up in texts that are not 80 or FF.
+  const std::uint64_t high = tops & window.texts;
+  const auto open = static_cast<std::uint64_t>(state.pair_open);
+  if ((high | open) == 0) return true;
+  return (high & window.text_starts & (high << 1U | open)) == 0 && pairs_of(high, state.pair_open);
+}
+
+/// `visit` called with the kind `kind` as a type.
+template <typename Visit>
+[[gnu::always_inline]] inline bool by_kind(std::uint8_t kind, const Visit& visit) {
+  using Window = RecordChunks::Window;
+  switch (kind) {
+    case Window::kTexts:
+      return visit(std::integral_constant<WindowKind, Window::kTexts>());
+    case Window::kFigures:
+      return visit(std::integral_constant<WindowKind, Window::kFigures>());
+    case Window::kBoth:
+      return visit(std::integral_constant<WindowKind, Window::kBoth>());
+    case Window::kOnlyTexts:
+      return visit(std::integral_constant<WindowKind, Window::kOnlyTexts>());
+    case Window::kOnlyWholeFigures:
+      return visit(std::integral_constant<WindowKind, Window::kOnlyWholeFigures>());
+    default:
+      return visit(std::integral_constant<WindowKind, Window::kNeither>());
+  }
+}
+
+/// The one pass over one record at `data`, of `size` bytes: whether every byte is plain in its
+/// window, and every row of bytes from 81 up in a text is of pairs and ends within the text, with
+/// no text beginning right after such a byte of the text before, which the pass leaves to the
+/// walk. The first window and the last are looked at alone, the others in runs of one kind. Where
+/// `kFirst` no byte before the record is read; where `kLast` none after it.
+template <typename Lanes, bool kFirst, bool kLast>
+[[gnu::always_inline]] inline bool record_plain(const std::vector<RecordChunks::Window>& windows,
+                                                const std::vector<RecordChunks::WindowRun>& runs,
+                                                const char* const data, std::size_t size) {
+  PassState<Lanes> state;
+  if (!by_kind(windows.front().kind, [&](auto kind) [[gnu::always_inline]] {
+        return window_plain<Lanes, decltype(kind)::value, kFirst>(data, windows.front(), state);
+      })) {
+    return false;
+  }
+  // The runs follow each other from the second window on.
+  const RecordChunks::Window* window = windows.data() + 1;
+  const char* bytes = data + kChunk;
+  for (const RecordChunks::WindowRun& run : runs) {
+    if (!by_kind(run.kind, [&](auto kind) [[gnu::always_inline]] {
+          for (const char* const end = bytes + run.count * kChunk; bytes != end;
+               bytes += kChunk, ++window) {
+            if (!window_plain<Lanes, decltype(kind)::value, false>(bytes, *window, state)) {
+              return false;
+            }
+          }
+          return true;
+        })) {
+      return false;
+    }
+  }
+  if (windows.size() > 1) {
+    const std::size_t start = (windows.size() - 1) * kChunk;
+    // A last window that reaches beyond the record, where nothing may be read, is read from a
+    // copy of the record's last sixty-four bytes, with blanks after them.
+    alignas(32) std::array<char, 3 * kChunk> tail;
+    if (kLast && start + kChunk > size) {
+      std::memcpy(tail.data() + kChunk, data + size - kChunk, kChunk);
+      std::memset(tail.data() + 2 * kChunk, ' ', kChunk);
+      bytes = tail.data() + 2 * kChunk - (size - start);
+    }
+    if (!by_kind(window->kind, [&](auto kind) [[gnu::always_inline]] {
+          return window_plain<Lanes, decltype(kind)::value, false>(bytes, *window, state);
+        })) {
+      return false;
+    }
+  }
+  return !state.pair_open &&
+         Lanes::none(Lanes::either(state.faults,
+                                   Lanes::above(state.texts_highest, Lanes::all(kTextLimit))));
+}
+
+/// How many of the `count` records of `size` bytes side by side from `data` the one pass tells
+/// plain before the first that it does not. A record but the first reads the byte before it, and
+/// one but the last the bytes after it, which lie in the records beside it.
+template <typename Lanes>
+[[gnu::always_inline]] inline std::size_t plain_in_one_pass(
+    const std::vector<RecordChunks::Window>& windows,
+    const std::vector<RecordChunks::WindowRun>& runs, std::size_t layout_end, const char* data,
+    std::size_t size, std::size_t count) {
+  if (windows.empty() || size < std::max(layout_end, kChunk) || count == 0) return 0;
+  const bool alone = count == 1;
+  if (!(alone ? record_plain<Lanes, true, true>(windows, runs, data, size)
+              : record_plain<Lanes, true, false>(windows, runs, data, size))) {
+    return 0;
+  }
+  for (std::size_t index = 1; index + 1 < count; ++index) {
+    if (!record_plain<Lanes, false, false>(windows, runs, data + index * size, size)) return index;
+  }
+  if (!alone && !record_plain<Lanes, false, true>(windows, runs, data + (count - 1) * size, size)) {
+    return count - 1;
+  }
+  return count;
+}
+
+#if defined(__SSE2__)
+std::size_t plain_in_one_pass_sse2(const std::vector<RecordChunks::Window>& windows,
+                                   const std::vector<RecordChunks::WindowRun>& runs,
+                                   std::size_t layout_end, const char* data, std::size_t size,
+                                   std::size_t count) {
+  return plain_in_one_pass<Sse2Lanes>(windows, runs, layout_end, data, size, count);
+}
+#endif
+
+#if defined(VEMO_WITH_AVX2)
+__attribute__((target("avx2,bmi"), flatten)) std::size_t plain_in_one_pass_avx2(
+    const std::vector<RecordChunks::Window>& windows,
+    const std::vector<RecordChunks::WindowRun>& runs, std::size_t layout_end, const char* data,
+    std::size_t size, std::size_t count) {
+  return plain_in_one_pass<Avx2Lanes>(windows, runs, layout_end, data, size, count);
+}
+#endif
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
 template <typename Bytes>
 [[gnu::always_inline]] inline ChunkBits bits_of(const char* data) {
   const typename Bytes::Constants constants;
@@ -482,13 +744,109 @@ RecordChunks::RecordChunks(std::vector<Span> texts, const std::vector<Figure>& f
     }
     chunks_.push_back(chunk);
   }
+  make_windows(texts, figures);
+}
+
+void RecordChunks::make_windows(const std::vector<Span>& texts,
+                                const std::vector<Figure>& figures) {
+  for (const Span& text : texts) layout_end_ = std::max(layout_end_, text.offset + text.width);
+  for (const Figure& figure : figures) {
+    layout_end_ = std::max(layout_end_, figure.offset + figure.width);
+  }
+  if (!texts_told_ || layout_end_ < kChunk) return;
+  std::vector<Window> windows((layout_end_ + kChunk - 1) / kChunk);
+  std::vector<bool> taken(layout_end_);
+  // Each byte of one text or figure at most, made what it may be.
+  const auto take = [&](std::size_t offset, std::uint8_t add, std::uint8_t mask,
+                        std::uint8_t limit) {
+    if (taken[offset]) return false;
+    taken[offset] = true;
+    Window& window = windows[offset / kChunk];
+    const std::size_t at = offset % kChunk;
+    window.add[at] = add;
+    window.mask[at] = mask;
+    window.limit[at] = limit;
+    return true;
+  };
+  for (const Span& text : texts) {
+    windows[text.offset / kChunk].text_starts |= 1ULL << (text.offset % kChunk);
+    for (std::size_t offset = text.offset; offset < text.offset + text.width; ++offset) {
+      if (!take(offset, kTextAdd, kTextMask, kTextLimit)) return;
+      windows[offset / kChunk].texts |= 1ULL << (offset % kChunk);
+      windows[offset / kChunk].kind |= Window::kTexts;
+    }
+  }
+  constexpr std::uint8_t kAll = 0xFF;
+  for (const Figure& figure : figures) {
+    if (figure.width == 0) continue;
+    if (figure.decimals > 0 && figure.width < figure.decimals + 2) return;
+    const std::size_t end = figure.offset + figure.width;
+    const std::size_t point = figure.decimals > 0 ? end - figure.decimals - 1 : end;
+    for (std::size_t offset = figure.offset; offset < end; ++offset) {
+      Window& window = windows[offset / kChunk];
+      window.kind |= Window::kFigures;
+      const bool taken_here = offset == point ? take(offset, kLessPoint, kAll, 0)
+                                              : take(offset, kLessDigit, kAll, kHighestDigit);
+      if (!taken_here) return;
+      // Blanks go before the digits, and a figure with decimals has a digit before its point.
+      if (offset >= point || (figure.decimals > 0 && offset + 1 == point)) continue;
+      std::uint8_t(&blanks)[kChunk] =
+          offset == figure.offset ? window.any_blank : window.blank_after_blank;
+      blanks[offset % kChunk] = kAll;
+    }
+  }
+  // A window of texts alone, or of whole numbers alone, is looked at against the same bytes
+  // throughout.
+  for (Window& window : windows) {
+    if (window.texts == ~0ULL) window.kind = Window::kOnlyTexts;
+    bool whole_numbers = window.kind == Window::kFigures;
+    for (std::size_t at = 0; at < kChunk && whole_numbers; ++at) {
+      whole_numbers = window.add[at] == kLessDigit && window.limit[at] == kHighestDigit &&
+                      (window.any_blank[at] | window.blank_after_blank[at]) == kAll;
+    }
+    if (whole_numbers) window.kind = Window::kOnlyWholeFigures;
+  }
+  // The windows between the first and the last, in runs of one kind.
+  for (std::size_t index = 1; index + 1 < windows.size(); ++index) {
+    if (runs_.empty() || runs_.back().kind != windows[index].kind) {
+      runs_.push_back({0, windows[index].kind});
+    }
+    ++runs_.back().count;
+  }
+  windows_ = std::move(windows);
 }
 
 RecordChunks::Verdict RecordChunks::look(std::string_view record) const {
   return look(record, chosen_path.load(std::memory_order_relaxed));
 }
 
+std::size_t RecordChunks::plain_at_once(const char* data, std::size_t size, std::size_t count,
+                                        ChunkPath path) const {
+  switch (std::min(path, fastest_path)) {
+#if defined(VEMO_WITH_AVX2)
+    case ChunkPath::kAvx2:
+      return plain_in_one_pass_avx2(windows_, runs_, layout_end_, data, size, count);
+#endif
+#if defined(__SSE2__)
+    case ChunkPath::kSse2:
+      return plain_in_one_pass_sse2(windows_, runs_, layout_end_, data, size, count);
+#endif
+    default:
+      return 0;
+  }
+}
+
+std::size_t RecordChunks::plain_at_once(const char* data, std::size_t size,
+                                        std::size_t count) const {
+  return plain_at_once(data, size, count, chosen_path.load(std::memory_order_relaxed));
+}
+
+bool RecordChunks::plain_at_once(std::string_view record, ChunkPath path) const {
+  return plain_at_once(record.data(), record.size(), 1, path) == 1;
+}
+
 RecordChunks::Verdict RecordChunks::look(std::string_view record, ChunkPath path) const {
+  if (plain_at_once(record, path)) return {true, true};
   switch (std::min(path, fastest_path)) {
 #if defined(VEMO_WITH_AVX2)
     case ChunkPath::kAvx2:

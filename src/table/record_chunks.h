@@ -67,6 +67,19 @@ class RecordChunks {
   Verdict look(std::string_view record) const;
   /// The same, by `path`.
   Verdict look(std::string_view record, ChunkPath path) const;
+  /// Whether one pass over `record` by `path` tells its texts and its figures all plain, as most
+  /// records are; where it does not, `look` walks the chunks again for what is not. The pass is
+  /// made where the layout is at least sixty-four bytes long, its texts and figures do not
+  /// overlap, and a figure with decimals has room for a digit and its point; it leaves to the walk
+  /// a record in which a text begins right after a byte from 81 up of the text before, within
+  /// sixty-four bytes from the record's first, and it is never made by the byte-by-byte path.
+  bool plain_at_once(std::string_view record, ChunkPath path) const;
+  /// How many of the `count` records of `size` bytes side by side from `data` the one pass tells
+  /// plain, by `path`, before the first that it does not.
+  std::size_t plain_at_once(const char* data, std::size_t size, std::size_t count,
+                            ChunkPath path) const;
+  /// The same, by the path that looks take.
+  std::size_t plain_at_once(const char* data, std::size_t size, std::size_t count) const;
 
   /// For each byte of sixty-four: whether it is one of a text, the first of a text, and one of a
   /// text of odd order, so that two texts side by side are never of one kind; whether it is one of
@@ -87,9 +100,45 @@ class RecordChunks {
     bool with_points = false;
   };
 
+  /// What each of sixty-four bytes of the layout may be, for the one pass: a byte is plain where,
+  /// with `add` added and then `mask` kept, it is at most `limit`; a blank that is not is plain
+  /// where `any_blank`, or where `blank_after_blank` and the byte before is a blank too. And which
+  /// bytes are of texts and begin one.
+  struct Window {
+    alignas(64) std::uint8_t add[64] = {};
+    alignas(64) std::uint8_t mask[64] = {};
+    alignas(64) std::uint8_t limit[64] = {};
+    alignas(64) std::uint8_t any_blank[64] = {};
+    alignas(64) std::uint8_t blank_after_blank[64] = {};
+    std::uint64_t texts = 0;
+    std::uint64_t text_starts = 0;
+    /// Whether it holds texts, figures or both; or is all texts, or all whole numbers.
+    enum Kind : std::uint8_t {
+      kNeither = 0,
+      kTexts = 1,
+      kFigures = 2,
+      kBoth = 3,
+      kOnlyTexts,
+      kOnlyWholeFigures
+    };
+    std::uint8_t kind = kNeither;
+  };
+  /// Windows side by side of one kind.
+  struct WindowRun {
+    std::size_t count;
+    std::uint8_t kind;
+  };
+
  private:
+  void make_windows(const std::vector<Span>& texts, const std::vector<Figure>& figures);
+
   std::vector<Chunk> chunks_;
   bool texts_told_ = true;
+  /// The windows of the one pass, side by side from the first byte; none where it is not made.
+  std::vector<Window> windows_;
+  std::vector<WindowRun> runs_;
+  /// Where the last text or figure ends.
+  std::size_t layout_end_ = 0;
 };
 
 }  // namespace vemo

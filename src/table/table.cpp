@@ -24,7 +24,11 @@ Table::Table(const Folder& folder, std::string_view name, std::size_t record_cou
 Records Table::records() const& {
   Records all;
   all.reserve(size());
-  for (std::size_t index = 0; index < size(); ++index) all.push_back((*this)[index]);
+  const std::size_t record_size = schema().record_size();
+  const char* const first = contents_->bytes().data() + offset_of(0);
+  for (std::size_t index = 0; index < size(); ++index) {
+    all.emplace_back(std::string_view(first + index * record_size, record_size), index + 1);
+  }
   return all;
 }
 

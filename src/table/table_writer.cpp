@@ -1,5 +1,6 @@
 #include "table/table_writer.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -41,24 +42,37 @@ void TableWriter::add(const Records& records, const RecordEdit& edit) {
 
 void TableWriter::add_runs(const Records& records) {
   const auto live = [](std::string_view bytes) { return !bytes.empty() && bytes.front() == ' '; };
+  // Handed over a few thousand at a time, which the system writes from where they lie.
+  constexpr std::size_t kPiecesAtOnce = 4096;
+  std::vector<std::string_view> pieces;
+  pieces.reserve(std::min(records.size() + 1, kPiecesAtOnce + 1));
   for (std::size_t first = 0; first < records.size();) {
     const std::string_view start = records[first].bytes();
-    if (!live(start)) {
-      add(records[first++]);
-      continue;
-    }
     std::size_t end = first + 1;
-    std::size_t length = start.size();
-    while (end < records.size()) {
-      const std::string_view next = records[end].bytes();
-      if (next.data() != start.data() + length || next.size() != start.size() || !live(next)) break;
-      length += next.size();
-      ++end;
+    if (live(start)) {
+      std::size_t length = start.size();
+      while (end < records.size()) {
+        const std::string_view next = records[end].bytes();
+        if (next.data() != start.data() + length || next.size() != start.size() || !live(next)) {
+          break;
+        }
+        length += next.size();
+        ++end;
+      }
+      pieces.emplace_back(start.data(), length);
+    } else {
+      // Stored live, as add() stores it.
+      pieces.emplace_back(" ");
+      pieces.push_back(start.substr(std::min<std::size_t>(1, start.size())));
     }
-    file_.append(std::string_view(start.data(), length));
     size_ += end - first;
     first = end;
+    if (pieces.size() >= kPiecesAtOnce) {
+      file_.append_pieces(pieces);
+      pieces.clear();
+    }
   }
+  file_.append_pieces(pieces);
 }
 
 void TableWriter::add_as_stored(Record record) {

@@ -129,10 +129,14 @@ TEST(ExportedTexts, AFigureGoesOutExactlyWhereAMergeTakesItBack) {
        {{"code", 'C', 3}, {"pad", 'C', 55}, {"a", 'N', 12, 2}, {"b", 'N', 9}, {"c", 'N', 5, 1}}},
       {"n.dbf", {{"code", 'C', 3}, {"a", 'N', 6, 2}, {"b", 'N', 4}}}};
   constexpr std::string_view kBytes = "   0123456789.-*Ee+\x1A\xB5";
+  // Records side by side, as a backup looks at a table's, a few at a time.
+  constexpr int kSideBySide = 4;
   for (const Schema& layout : layouts) {
     const ExportedTexts texts(layout.fields(), "code");
     const FieldCopier merge = FieldCopier::for_incoming(layout, layout, {});
     std::mt19937 random(5);
+    std::string side_by_side;
+    bool any_refused = false;
     for (int round = 0; round < 40000; ++round) {
       RecordBuffer record(layout);
       record.set(layout.field("code"), "A");
@@ -153,6 +157,18 @@ TEST(ExportedTexts, AFigureGoesOutExactlyWhereAMergeTakesItBack) {
           << testing::PrintToString(std::string(record.view().bytes())) << refusal;
       if (!taken_back) {
         EXPECT_THAT(refusal, HasSubstr("单位A的字段"));
+      }
+      side_by_side += record.view().bytes();
+      any_refused = any_refused || !taken_back;
+      if (round % kSideBySide == kSideBySide - 1) {
+        Records records;
+        for (std::size_t at = 0; at < side_by_side.size(); at += layout.record_size()) {
+          records.emplace_back(std::string_view(side_by_side).substr(at, layout.record_size()));
+        }
+        EXPECT_EQ(error_of([&] { texts.check_table_records(records); }) != "no error", any_refused)
+            << testing::PrintToString(side_by_side);
+        side_by_side.clear();
+        any_refused = false;
       }
     }
   }
