@@ -569,7 +569,8 @@ class PosixOutputFile final : public OutputFile {
   }
 
   void write_pieces(std::uint64_t offset, std::span<const std::string_view> pieces) override {
-    // Written in place, they are written joined, as every write in place is checked alone.
+    // One piece goes as one write; pieces written in place go joined, as each write in place is
+    // checked alone.
     if (!temporary_ || pieces.size() == 1) return OutputFile::write_pieces(offset, pieces);
     if (guarded::losses.load(std::memory_order_acquire) != 0) check_reads_whole();
     std::vector<iovec> rest;
