@@ -367,13 +367,7 @@ __attribute__((target("avx2,bmi"), flatten)) RecordChunks::Verdict walk_avx2(
 #endif
 
 // The one pass, a vector of bytes at a time, each compared with the bytes of its window: a
-// vector of sixteen bytes, or of thirty-two, and what is done with it. Every function of the pass
-// is inlined into the one that the processor's path takes, so no vector crosses a call, whose
-// passing the compiler would otherwise warn of.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpsabi"
-#endif
+// vector of sixteen bytes, or of thirty-two, and what is done with it.
 #if defined(__SSE2__)
 struct Sse2Lanes {
   using Vector = __m128i;
@@ -437,180 +431,26 @@ constexpr auto kLessDigit = static_cast<std::uint8_t>(0x100 - '0');
 constexpr auto kLessPoint = static_cast<std::uint8_t>(0x100 - '.');
 constexpr std::uint8_t kHighestDigit = 9;
 
-/// What the pass has found so far: the bytes that are not plain in their windows; of the windows
-/// of texts alone, the highest of their bytes as made for the texts' limit; and whether the last
-/// byte looked at began a pair in a text.
-template <typename Lanes>
-struct PassState {
-  typename Lanes::Vector faults = Lanes::zero();
-  typename Lanes::Vector texts_highest = Lanes::zero();
-  bool pair_open = false;
-};
+#define VEMO_PASS_TARGET
+namespace sse2_pass {
+#include "table/one_pass.inc"
+}  // namespace sse2_pass
+#undef VEMO_PASS_TARGET
 
-/// Whether the sixty-four bytes at `bytes`, `window`'s, of kind `kKind`, are plain, but for those
-/// added to the faults of `state`; its rows of bytes from 81 up in texts are looked at here. Where
-/// `kFirst` they are the first of the record, before which no byte is read.
-template <typename Lanes, WindowKind kKind, bool kFirst>
-[[gnu::always_inline]] inline bool window_plain(const char* bytes,
-                                                const RecordChunks::Window& window,
-                                                PassState<Lanes>& state) {
-  using Vector = typename Lanes::Vector;
-  using Window = RecordChunks::Window;
-  if constexpr (kKind == Window::kNeither) return !state.pair_open;
-  constexpr bool kWithTexts =
-      kKind == Window::kTexts || kKind == Window::kBoth || kKind == Window::kOnlyTexts;
-  constexpr bool kWithFigures =
-      kKind == Window::kFigures || kKind == Window::kBoth || kKind == Window::kOnlyWholeFigures;
-  std::uint64_t tops = 0;
-  const auto look = [&](std::size_t at) [[gnu::always_inline]] {
-    if constexpr (kKind == Window::kOnlyTexts) {
-      // The bytes made for the limit are from 80 up where the bytes were from 81 up, or 00 or
-      // FF, which are not plain anyway.
-      const Vector moved = Lanes::add(Lanes::load(bytes + at), Lanes::all(kTextAdd));
-      tops |= Lanes::tops(moved) << at;
-      state.texts_highest =
-          Lanes::highest(state.texts_highest, Lanes::both(moved, Lanes::all(kTextMask)));
-      return;
-    }
-    const Vector here = Lanes::load(bytes + at);
-    Vector unplain;
-    if constexpr (kKind == Window::kOnlyWholeFigures) {
-      unplain = Lanes::above(Lanes::add(here, Lanes::all(kLessDigit)), Lanes::all(kHighestDigit));
-    } else {
-      unplain = Lanes::above(Lanes::both(Lanes::add(here, Lanes::load(window.add + at)),
-                                         Lanes::load(window.mask + at)),
-                             Lanes::load(window.limit + at));
-    }
-    if constexpr (kWithFigures) {
-      const Vector blank = Lanes::all(' ');
-      const Vector blank_before = Lanes::equal(
-          kFirst && at == 0 ? Lanes::one_on(here) : Lanes::load(bytes + at - 1), blank);
-      const Vector any_blank = Lanes::load(window.any_blank + at);
-      // In a window of whole numbers alone, every byte that may not be any blank may be one
-      // after a blank.
-      const Vector allowed =
-          kKind == Window::kOnlyWholeFigures
-              ? Lanes::either(any_blank, blank_before)
-              : Lanes::either(any_blank, Lanes::both(blank_before,
-                                                     Lanes::load(window.blank_after_blank + at)));
-      unplain = Lanes::but(unplain, Lanes::both(Lanes::equal(here, blank), allowed));
-    }
-    state.faults = Lanes::either(state.faults, unplain);
-    if constexpr (kWithTexts) tops |= Lanes::tops(here) << at;
-  };
-  [&]<std::size_t... kPart>(std::index_sequence<kPart...>) [[gnu::always_inline]] {
-    (look(kPart * Lanes::kWidth), ...);
-  }
-  (std::make_index_sequence<kChunk / Lanes::kWidth>());
-  if constexpr (!kWithTexts) return !state.pair_open;
-  // The bytes from 81 up, as those from 80 up in texts that are not 80 or FF.
-  const std::uint64_t high = tops & window.texts;
-  const auto open = static_cast<std::uint64_t>(state.pair_open);
-  if ((high | open) == 0) return true;
-  return (high & window.text_starts & (high << 1U | open)) == 0 && pairs_of(high, state.pair_open);
-}
-
-/// `visit` called with the kind `kind` as a type.
-template <typename Visit>
-[[gnu::always_inline]] inline bool by_kind(std::uint8_t kind, const Visit& visit) {
-  using Window = RecordChunks::Window;
-  switch (kind) {
-    case Window::kTexts:
-      return visit(std::integral_constant<WindowKind, Window::kTexts>());
-    case Window::kFigures:
-      return visit(std::integral_constant<WindowKind, Window::kFigures>());
-    case Window::kBoth:
-      return visit(std::integral_constant<WindowKind, Window::kBoth>());
-    case Window::kOnlyTexts:
-      return visit(std::integral_constant<WindowKind, Window::kOnlyTexts>());
-    case Window::kOnlyWholeFigures:
-      return visit(std::integral_constant<WindowKind, Window::kOnlyWholeFigures>());
-    default:
-      return visit(std::integral_constant<WindowKind, Window::kNeither>());
-  }
-}
-
-/// The one pass over one record at `data`, of `size` bytes: whether every byte is plain in its
-/// window, and every row of bytes from 81 up in a text is of pairs and ends within the text, with
-/// no text beginning right after such a byte of the text before, which the pass leaves to the
-/// walk. The first window and the last are looked at alone, the others in runs of one kind. Where
-/// `kFirst` no byte before the record is read; where `kLast` none after it.
-template <typename Lanes, bool kFirst, bool kLast>
-[[gnu::always_inline]] inline bool record_plain(const std::vector<RecordChunks::Window>& windows,
-                                                const std::vector<RecordChunks::WindowRun>& runs,
-                                                const char* const data, std::size_t size) {
-  PassState<Lanes> state;
-  if (!by_kind(windows.front().kind, [&](auto kind) [[gnu::always_inline]] {
-        return window_plain<Lanes, decltype(kind)::value, kFirst>(data, windows.front(), state);
-      })) {
-    return false;
-  }
-  // The runs follow each other from the second window on.
-  const RecordChunks::Window* window = windows.data() + 1;
-  const char* bytes = data + kChunk;
-  for (const RecordChunks::WindowRun& run : runs) {
-    if (!by_kind(run.kind, [&](auto kind) [[gnu::always_inline]] {
-          for (const char* const end = bytes + run.count * kChunk; bytes != end;
-               bytes += kChunk, ++window) {
-            if (!window_plain<Lanes, decltype(kind)::value, false>(bytes, *window, state)) {
-              return false;
-            }
-          }
-          return true;
-        })) {
-      return false;
-    }
-  }
-  if (windows.size() > 1) {
-    const std::size_t start = (windows.size() - 1) * kChunk;
-    // A last window that reaches beyond the record, where nothing may be read, is read from a
-    // copy of the record's last sixty-four bytes, with blanks after them.
-    alignas(32) std::array<char, 3 * kChunk> tail;
-    if (kLast && start + kChunk > size) {
-      std::memcpy(tail.data() + kChunk, data + size - kChunk, kChunk);
-      std::memset(tail.data() + 2 * kChunk, ' ', kChunk);
-      bytes = tail.data() + 2 * kChunk - (size - start);
-    }
-    if (!by_kind(window->kind, [&](auto kind) [[gnu::always_inline]] {
-          return window_plain<Lanes, decltype(kind)::value, false>(bytes, *window, state);
-        })) {
-      return false;
-    }
-  }
-  return !state.pair_open &&
-         Lanes::none(Lanes::either(state.faults,
-                                   Lanes::above(state.texts_highest, Lanes::all(kTextLimit))));
-}
-
-/// How many of the `count` records of `size` bytes side by side from `data` the one pass tells
-/// plain before the first that it does not. A record but the first reads the byte before it, and
-/// one but the last the bytes after it, which lie in the records beside it.
-template <typename Lanes>
-[[gnu::always_inline]] inline std::size_t plain_in_one_pass(
-    const std::vector<RecordChunks::Window>& windows,
-    const std::vector<RecordChunks::WindowRun>& runs, std::size_t layout_end, const char* data,
-    std::size_t size, std::size_t count) {
-  if (windows.empty() || size < std::max(layout_end, kChunk) || count == 0) return 0;
-  const bool alone = count == 1;
-  if (!(alone ? record_plain<Lanes, true, true>(windows, runs, data, size)
-              : record_plain<Lanes, true, false>(windows, runs, data, size))) {
-    return 0;
-  }
-  for (std::size_t index = 1; index + 1 < count; ++index) {
-    if (!record_plain<Lanes, false, false>(windows, runs, data + index * size, size)) return index;
-  }
-  if (!alone && !record_plain<Lanes, false, true>(windows, runs, data + (count - 1) * size, size)) {
-    return count - 1;
-  }
-  return count;
-}
+#if defined(VEMO_WITH_AVX2)
+#define VEMO_PASS_TARGET VEMO_AVX2
+namespace avx2_pass {
+#include "table/one_pass.inc"
+}  // namespace avx2_pass
+#undef VEMO_PASS_TARGET
+#endif
 
 #if defined(__SSE2__)
 std::size_t plain_in_one_pass_sse2(const std::vector<RecordChunks::Window>& windows,
                                    const std::vector<RecordChunks::WindowRun>& runs,
                                    std::size_t layout_end, const char* data, std::size_t size,
                                    std::size_t count) {
-  return plain_in_one_pass<Sse2Lanes>(windows, runs, layout_end, data, size, count);
+  return sse2_pass::plain_in_one_pass<Sse2Lanes>(windows, runs, layout_end, data, size, count);
 }
 #endif
 
@@ -619,12 +459,8 @@ __attribute__((target("avx2,bmi"), flatten)) std::size_t plain_in_one_pass_avx2(
     const std::vector<RecordChunks::Window>& windows,
     const std::vector<RecordChunks::WindowRun>& runs, std::size_t layout_end, const char* data,
     std::size_t size, std::size_t count) {
-  return plain_in_one_pass<Avx2Lanes>(windows, runs, layout_end, data, size, count);
+  return avx2_pass::plain_in_one_pass<Avx2Lanes>(windows, runs, layout_end, data, size, count);
 }
-#endif
-
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
 #endif
 
 template <typename Bytes>
